@@ -1,13 +1,15 @@
 // The benchmarks of ./bench.sh: one table of every measurement.
 //
 //   r7_bench [--runs N] [--idle-seconds S] [--homes DIR] [--runtimes DIR]
-//            [--display :N] [--only model,upload,startup,idle,shown,hidden,views]
+//            [--display :N]
+//            [--only model,upload,startup,idle,shown,hidden,views,firmware]
 //   r7_bench --hold-model FILE   (the memory floor's child: holds a model)
 //   r7_bench --seed-home N HOME  (a home with N generated profiles, for a
 //                                 profiler's run of the program)
 
 #include "BenchTable.h"
 #include "StartFiles.h"
+#include "FirmwareBench.h"
 #include "ModelBench.h"
 #include "ProcessBench.h"
 #include "UploadBench.h"
@@ -69,7 +71,7 @@ int main(int argc, char *argv[])
     QString homes = QDir::tempPath();
     QString runtimes;
     QString display = qEnvironmentVariable("DISPLAY");
-    QStringList only = {"model", "upload", "startup", "idle", "shown", "hidden", "views"};
+    QStringList only = {"model", "upload", "startup", "idle", "shown", "hidden", "views", "firmware"};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == "--runs")
@@ -130,6 +132,8 @@ int main(int argc, char *argv[])
         ok = ModelBench(runs).run(table) && ok;
     if (only.contains("upload"))
         ok = UploadBench(runs).run(table) && ok;
+    if (only.contains("firmware"))
+        ok = FirmwareBench(runs).run(table) && ok;
 
     std::printf("\n");
     table.print(stdout);

@@ -361,6 +361,11 @@ void FirmwareImage::readGccSegments(QStringList &lines)
         return true;
     };
 
+    // Each data record at a segment's address starts the segment again: it
+    // is read from the last such record before all four are found. The
+    // starts are found first and each segment is read once, as a run of
+    // records of no bytes keeps the address, and reading the run again from
+    // each of its records would take time growing with its length squared.
     uint32_t base = 0;
     uint32_t address = 0;
     for (int i = 0; i < lines.size() && !allFound(); ++i) {
@@ -378,13 +383,15 @@ void FirmwareImage::readGccSegments(QStringList &lines)
         if (!record.isData())
             continue;
         for (Segment &segment : segments) {
-            if (segment.address != address)
-                continue;
-            int count = 0;
-            *segment.bytes = addressRun(lines, i, segment.size, count);
-            segment.lines = {i, count};
-            segment.found = true;
+            if (segment.address == address) {
+                segment.lines.index = i;
+                segment.found = true;
+            }
         }
+    }
+    for (Segment &segment : segments) {
+        if (segment.found)
+            *segment.bytes = addressRun(lines, segment.lines.index, segment.size, segment.lines.count);
     }
     requireSegments();
     removeSpans(lines, {bootloaderConfigExt.isEmpty() ? LineSpan() : segments[3].lines, segments[2].lines,

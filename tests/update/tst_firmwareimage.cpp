@@ -7,6 +7,7 @@
 #include "TestImages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -159,6 +160,61 @@ private slots:
         QCOMPARE(prepare(source), QString());
         QCOMPARE(image.flashConfig, imageBytes(source, 0x0400, 16));
         QCOMPARE(readAll(reducedPath()), QByteArray(":00000001FF\n"));
+    }
+
+    // A data record of no bytes at a segment's address starts the segment
+    // again, from that record on: the segment ends up empty unless records
+    // at its address with bytes follow. Inside a segment's run, at the
+    // address where the run goes on, it is part of the run.
+    void zeroLengthRecords_data()
+    {
+        QTest::addColumn<QStringList>("source");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("reduced");
+        const QStringList gcc = fixtureLines("gcc.hex");
+        const QStringList gccReduced = QString::fromLatin1(readAll(fixturePath("gcc.reduced.hex"))).split('\n');
+        const auto empty = [](int count, uint16_t offset) {
+            QStringList records;
+            for (int i = 0; i < count; ++i)
+                records.append(line(TestHex::record(0, offset, {})));
+            return records;
+        };
+        const int codeLine = gccSecurityLine + 1, lastLines = gccExtLine + 10;
+
+        QTest::newRow("inside the Vectors")
+            << replaced(gcc, 8, empty(1, 0x0080) + QStringList{gcc[8]}) << QString() << gccReduced;
+        QTest::newRow("before the Vectors") << empty(3, 0) + gcc << QString() << empty(3, 0) + gccReduced;
+        QTest::newRow("after the last segment")
+            << replaced(gcc, lastLines, empty(3, 0) + QStringList{gcc[lastLines]}) << QString()
+            << gcc.mid(codeLine, gccExtLine - codeLine) + empty(3, 0) + gcc.mid(lastLines);
+        QTest::newRow("at the configuration's address")
+            << replaced(gcc, codeLine, empty(3, 0x03C0) + QStringList{gcc[codeLine]})
+            << "Could not find bootloader configuration in firmware upgrade file" << QStringList();
+        // Without the upper segment every line is looked at: each record of
+        // no bytes starts the Vectors again.
+        const QStringList withoutExt = without(gcc, gccExtLine, 10);
+        for (int count : {3, 40000}) {
+            QTest::addRow("%d at the Vectors' address, no upper segment", count)
+                << replaced(withoutExt, codeLine, empty(count, 0) + QStringList{withoutExt[codeLine]})
+                << "Could not find Vectors segment in firmware upgrade file" << QStringList();
+        }
+    }
+
+    void zeroLengthRecords()
+    {
+        QFETCH(QStringList, source);
+        QFETCH(QString, message);
+        QFETCH(QStringList, reduced);
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(prepare(source), message);
+        // Read again from each record of no bytes, 40000 of them take minutes;
+        // read once, a fraction of this.
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        if (message.isEmpty())
+            QCOMPARE(QString::fromLatin1(readAll(reducedPath())).split('\n'), reduced);
+        else
+            QVERIFY(!QFile::exists(reducedPath()));
     }
 
     void imageWithoutBootloaderConfigExtLeavesItEmpty()
