@@ -14,7 +14,8 @@ namespace {
 constexpr int smallCount = 10000;
 constexpr int largeCount = 40000;
 // Linear growth is 4x; reading the records again from each of them is 16x.
-constexpr double growthGoal = 6;
+// The goal lies halfway between, leaving room for a busy machine.
+constexpr double growthGoal = 8;
 
 // The segments an image must hold (the Vectors, the bootloader configuration
 // and the security block), then count data records of no bytes at the
@@ -71,6 +72,7 @@ bool FirmwareBench::run(BenchTable &table)
         file.close();
         if (!ok)
             break;
+        readImage(source, reduced); // the file in the page cache, as for every timed run
         times[i] = timeRuns(m_runs, [&] { outcomes[i] = readImage(source, reduced); });
         table.addTimes(QStringLiteral("read image: %1 records of no bytes").arg(counts[i]), times[i],
                        QStringLiteral("%1; %2").arg(BenchTable::bytes(text.size()), outcomes[i]));

@@ -17,6 +17,27 @@ void appendCode(QString &text, uint code)
     }
 }
 
+// A byte-order mark in UTF-8, which QString::fromUtf8 drops at the start of
+// what it converts.
+const char byteOrderMark[] = "\xEF\xBB\xBF";
+
+bool startsWithByteOrderMark(const char *text, int size)
+{
+    return size >= 3 && std::memcmp(text, byteOrderMark, 3) == 0;
+}
+
+// Appends UTF-8 text, keeping a U+FEFF at its start: within a string it is
+// a character like any other.
+void appendUtf8(QString &text, const char *bytes, int size)
+{
+    while (startsWithByteOrderMark(bytes, size)) {
+        text += QChar(0xFEFF);
+        bytes += 3;
+        size -= 3;
+    }
+    text += QString::fromUtf8(bytes, size);
+}
+
 int hexValue(char c)
 {
     return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
@@ -24,7 +45,7 @@ int hexValue(char c)
 
 // A string the parser has checked, with its escapes, as Qt decodes it: an
 // escape \uXXXX is one UTF-16 unit, any other escaped character stands for
-// itself.
+// itself, and every U+FEFF stays.
 QString decode(const char *text, int size)
 {
     QString decoded;
@@ -36,7 +57,7 @@ QString decode(const char *text, int size)
             ++text;
             continue;
         }
-        decoded += QString::fromUtf8(plain, int(text - plain));
+        appendUtf8(decoded, plain, int(text - plain));
         const char escaped = text[1];
         text += 2;
         switch (escaped) {
@@ -71,7 +92,7 @@ QString decode(const char *text, int size)
         }
         plain = text;
     }
-    decoded += QString::fromUtf8(plain, int(end - plain));
+    appendUtf8(decoded, plain, int(end - plain));
     return decoded;
 }
 
@@ -125,6 +146,7 @@ QString JsonNode::toString() const
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
     const char *const text = m_tree->m_text.constData() + node.first;
     const int size = int(node.span.length);
+    // Qt drops a U+FEFF that starts a string without escapes, as this does.
     return node.escaped ? decode(text, size) : QString::fromUtf8(text, size);
 }
 
@@ -133,10 +155,10 @@ bool JsonNode::operator==(QLatin1String text) const
     if (!isString())
         return false;
     const JsonTree::Node &node = m_tree->m_nodes[m_index];
-    if (node.escaped)
+    const char *const bytes = m_tree->m_text.constData() + node.first;
+    if (node.escaped || startsWithByteOrderMark(bytes, int(node.span.length)))
         return toString() == text;
     // ASCII text is the same in UTF-8.
-    const char *const bytes = m_tree->m_text.constData() + node.first;
     for (int i = 0; i < text.size(); ++i) {
         if (uchar(text.data()[i]) >= 0x80)
             return toString() == text;
@@ -146,6 +168,8 @@ bool JsonNode::operator==(QLatin1String text) const
 
 bool JsonNode::keyEquals(quint32 keyIndex, const char *key, int size) const
 {
+    // As in Qt, a key without escapes is found by its bytes: one that starts
+    // with U+FEFF is not found by the name it reads as without it.
     const JsonTree::Node &node = m_tree->m_nodes[keyIndex];
     if (node.escaped)
         return JsonNode(m_tree, keyIndex) == QLatin1String(key, size);

@@ -34,7 +34,8 @@ public:
     bool toBool() const;
     double toDouble() const;
     QString toString() const;
-    // Whether this is a string equal to text, without decoding it.
+    // Whether this is a string whose toString() is text; a string without
+    // escapes is compared as it stands when text is ASCII.
     bool operator==(QLatin1String text) const;
     bool operator!=(QLatin1String text) const { return !(*this == text); }
 

@@ -285,6 +285,51 @@ private slots:
             QVERIFY(disagreement(seed).isEmpty());
     }
 
+    // U+FEFF within strings and keys, with and without escapes: read, looked
+    // up and compared as Qt reads it. A name is both a key looked up and a
+    // text the value is compared with.
+    void stringsAndKeysReadAsQtReadsThem_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("name");
+#define BOM "\xef\xbb\xbf"
+        QTest::newRow("plain") << QByteArray("{\"ab\":\"ab\"}") << QByteArray("ab");
+        QTest::newRow("escaped") << QByteArray("{\"\\u0061b\":\"a\\u0062\"}") << QByteArray("ab");
+        QTest::newRow("Latin-1") << QByteArray("{\"k\":\"\xc3\xa9\"}") << QByteArray("\xe9");
+        QTest::newRow("escape, then U+FEFF") << QByteArray("{\"k\":\"a\\\"" BOM "b\"}") << QByteArray("a\"b");
+        QTest::newRow("U+FEFF, then an escape") << QByteArray("{\"k\":\"" BOM "a\\\"b\"}") << QByteArray("a\"b");
+        QTest::newRow("escape, then two U+FEFF") << QByteArray("{\"k\":\"\\\"" BOM BOM "\"}") << QByteArray("\"");
+        QTest::newRow("U+FEFF starting a plain string") << QByteArray("{\"k\":\"" BOM "ab\"}") << QByteArray("ab");
+        QTest::newRow("two U+FEFF starting a plain string")
+            << QByteArray("{\"k\":\"" BOM BOM "ab\"}") << QByteArray("ab");
+        QTest::newRow("U+FEFF starting a plain key") << QByteArray("{\"" BOM "ab\":1}") << QByteArray("ab");
+        QTest::newRow("U+FEFF starting a key with an escape")
+            << QByteArray("{\"" BOM "a\\u0062\":1}") << QByteArray("ab");
+        QTest::newRow("key with an escape, then U+FEFF") << QByteArray("{\"a\\\"" BOM "b\":1}") << QByteArray("a\"b");
+#undef BOM
+    }
+
+    void stringsAndKeysReadAsQtReadsThem()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, name);
+        const QJsonObject qt = QJsonDocument::fromJson(text).object();
+        QCOMPARE(qt.size(), 1);
+        JsonTree tree;
+        QVERIFY(tree.parse(text));
+        const auto members = tree.root().members();
+        QCOMPARE(int(members.size()), 1);
+        const QLatin1String latin1(name);
+
+        QCOMPARE(members.front().first, qt.begin().key());
+        const JsonNode value = members.front().second;
+        if (value.isString()) {
+            QCOMPARE(value.toString(), qt.begin().value().toString());
+            QCOMPARE(value == latin1, value.toString() == latin1);
+        }
+        QCOMPARE(tree.root().value(latin1).isUndefined(), !qt.contains(latin1));
+    }
+
     // The document starts where the caller says.
     void parsesFromOffset()
     {
