@@ -36,8 +36,7 @@ xcb_window_t transientFor(xcb_connection_t *connection, xcb_window_t window)
 {
     xcb_window_t owner = XCB_WINDOW_NONE;
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection,
-        xcb_get_property(connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        connection, xcb_get_property(connection, 0, window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
     if (reply && xcb_get_property_value_length(reply) == int(sizeof owner))
         owner = *static_cast<const xcb_window_t *>(xcb_get_property_value(reply));
     std::free(reply);

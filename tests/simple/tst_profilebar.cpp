@@ -589,9 +589,7 @@ private slots:
         auto *automatic = box->findChild<QPushButton *>("pushButton_auto");
         QVERIFY(manual && automatic);
 
-        const auto halves = [&] {
-            return QList<QImage>{manual->grab().toImage(), automatic->grab().toImage()};
-        };
+        const auto halves = [&] { return QList<QImage>{manual->grab().toImage(), automatic->grab().toImage()}; };
         SimpleModel::instance()->setAutoSwitching(false);
         const QList<QImage> manualOn = halves();
         SimpleModel::instance()->setAutoSwitching(true);
