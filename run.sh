@@ -4,4 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 . tools/setup.sh
 r7_build_release
+echo "Starting the control panel"
 exec "build/release/src/app/Corvanelle R7 Control Panel" "$@"

@@ -15,7 +15,7 @@ r7_install_missing() {
     dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' || missing+=("$pkg")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
+  echo "Installing the packages the build and the tests need (apt-get): ${missing[*]}"
   local sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"
   $sudo apt-get update -qq
@@ -33,23 +33,56 @@ r7_build_release() {
 # incrementally. The folder is configured again when the arguments differ from
 # those it was configured with (kept in r7-configure-args inside it), from a
 # fresh cache so that an option left out does not linger. CMake itself reruns
-# the configure step when a CMakeLists.txt changes. The build's output is shown
-# only when it fails or warns.
+# the configure step when a CMakeLists.txt changes. It says what it does: to a
+# terminal the build tool shows its own progress line and messages; otherwise
+# (a log, CI) a line at every tenth of the build, and the build's output only
+# when it fails or warns.
 r7_build() {
   local dir=$1; shift
   local stamp="$dir/r7-configure-args" args
   args=$(printf '%s\n' -G Ninja "$@")
   if [ ! -f "$dir/build.ninja" ] || [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$args" ]; then
+    echo "Configuring $dir (cmake $*)"
     rm -f "$stamp" "$dir/CMakeCache.txt"
     cmake -S . -B "$dir" -G Ninja "$@" >"$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; return 1; }
     printf '%s\n' "$args" >"$stamp"
   fi
-  local log="$dir/build.log"
-  if ! cmake --build "$dir" -j "$(nproc)" >"$log" 2>&1; then
+  echo "Building $dir"
+  if [ -t 1 ]; then
+    cmake --build "$dir" -j "$(nproc)" || return 1
+    echo "Built $dir"
+    return 0
+  fi
+  local log="$dir/build.log" status=0
+  cmake --build "$dir" -j "$(nproc)" >"$log" 2>&1 &
+  local build=$!
+  r7_report_progress "$dir" "$log" "$build"
+  wait "$build" || status=$?
+  if [ "$status" -ne 0 ]; then
     cat "$log"; return 1
   fi
   grep -E 'warning:' "$log" && cat "$log"
+  echo "Built $dir"
   return 0
+}
+
+# r7_report_progress <build dir> <log> <pid>: until the build of that process id
+# ends, prints a line whenever its "[done/total]" steps in the log pass the
+# next tenth; the last line comes once it ended.
+r7_report_progress() {
+  local dir=$1 log=$2 pid=$3 shown=0 running=1 step done total percent
+  while [ "$running" -eq 1 ]; do
+    kill -0 "$pid" 2>/dev/null && sleep 1 || running=0
+    step=$(grep -o '^\[[0-9]*/[0-9]*\]' "$log" 2>/dev/null | tail -n 1 | tr -d '[]' || true)
+    [ -n "$step" ] || continue
+    done=${step%/*} total=${step#*/}
+    [ "$total" -gt 0 ] || continue
+    percent=$((done * 100 / total / 10 * 10))
+    if [ "$percent" -gt "$shown" ]; then
+      shown=$percent
+      echo "Building $dir: $percent % ($done of $total steps)"
+    fi
+  done
 }
 
 # The foreground detector's test runs an X server of its own.

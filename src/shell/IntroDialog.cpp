@@ -5,7 +5,9 @@
 #include "StyleProperties.h"
 #include "ui_IntroDialog.h"
 
+#include <QEvent>
 #include <QSettings>
+#include <QWindow>
 
 namespace {
 
@@ -64,6 +66,8 @@ IntroDialog::IntroDialog(bool simpleMode, QWidget *parent, int productId, int re
     if (!settings.value("HasBeenOpenedSinceInstallOrUpgrade", false).toBool())
         showFlag = true;
 
+    if (parent)
+        parent->window()->installEventFilter(this);
     connect(ui->pushButton_close, &QPushButton::clicked, this, &QWidget::hide);
     connect(ui->checkBox_showAgain, &QCheckBox::toggled, this, &IntroDialog::handleCheckBox);
 }
@@ -74,6 +78,28 @@ void IntroDialog::showIfWanted()
 {
     if (showFlag)
         exec();
+}
+
+void IntroDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    raiseAboveOwner();
+}
+
+bool IntroDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window raised (its own raise() reports this) or shown again.
+    if ((event->type() == QEvent::ZOrderChange || event->type() == QEvent::Show) && isVisible())
+        raiseAboveOwner();
+    return QDialog::eventFilter(watched, event);
+}
+
+void IntroDialog::raiseAboveOwner()
+{
+    QWidget *owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (owner && owner->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
+    raise();
 }
 
 void IntroDialog::handleCheckBox(bool checked)

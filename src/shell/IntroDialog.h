@@ -8,6 +8,12 @@
 // The application object creates it once, with the view active at start as
 // its parent, and calls showIfWanted at the first activation of the window;
 // it closes it whenever a main window reports that it was hidden.
+//
+// Nothing but a window manager keeps a dialog above its window: on a bare X
+// server the window raised after the dialog showed would hide it, and the
+// modal dialog would take every click unseen. So the dialog is transient for
+// its window and raises itself whenever it shows and whenever that window is
+// raised while it shows.
 
 #include <QDialog>
 #include <QString>
@@ -36,7 +42,13 @@ public slots:
     // Writes "ShowIntroOnLaunch" at once.
     void handleCheckBox(bool checked);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
+    void raiseAboveOwner();
+
     std::unique_ptr<Ui::IntroDialog> ui;
     QString settingsPath;
     bool showFlag = false;

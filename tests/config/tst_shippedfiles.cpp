@@ -1,6 +1,7 @@
 #include "ActionLibrary.h"
 #include "ConfigFile.h"
 #include "ModelSnapshot.h"
+#include "PackageCreator.h"
 #include "Predefined.h"
 #include "ProcessStateGuard.h"
 #include "ProfileReceiver.h"
@@ -10,6 +11,7 @@
 #include "StoreFixture.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QtTest>
 
@@ -52,6 +54,16 @@ void countEntries(const LibraryEntryList &entries, int *count, int *outputs)
                             : entry->activationOutputs.size() + entry->deactivationOutputs.size();
         countEntries(entry->children, count, outputs);
     }
+}
+
+// The shipped starter file read into an empty store, as a first start reads it.
+bool loadStarterProfiles()
+{
+    PackageCreator *model = PackageCreator::instance();
+    model->reset();
+    model->addProfile(255, 255, globalProfileName);
+    ProfileReceiver receiver;
+    return ConfigFile::instance()->loadFile(shipped + "/Starter Mappings.kvlf");
 }
 
 } // namespace
@@ -112,6 +124,62 @@ private slots:
             const QString difference = built.differenceFrom(ModelSnapshot::take());
             QVERIFY2(difference.isEmpty(), qPrintable(difference));
         }
+    }
+
+    // The first upload of the starter profiles makes the mouse move the
+    // pointer: the global block counts its built-in places, its mappings and
+    // both profiles, and its third input item is the built-in pointer mapping
+    // with its pointer output.
+    void starterPackageMovesThePointer()
+    {
+        QVERIFY(loadStarterProfiles());
+        PackageCreator *model = PackageCreator::instance();
+        const QByteArray package = model->package();
+
+        QList<QByteArray> block; // kind, length and body of each item
+        for (int at = 0; at + 1 < package.size();) {
+            const QByteArray item = package.mid(at, 2 + quint8(package.at(at + 1)));
+            if (!block.isEmpty() && item.at(0) == 1)
+                break;
+            block << item;
+            at += item.size();
+        }
+        QVERIFY(!block.isEmpty());
+        QCOMPARE(block.first().toHex(' '), QByteArray("01 0b 18 00 01 00 06 47 6c 6f 62 61 6c"));
+        int inputs = 0;
+        int pointer = -1;
+        for (int i = 0; i < block.size() && pointer < 0; ++i) {
+            if (block.at(i).at(0) == 2 && inputs++ == 2)
+                pointer = i;
+        }
+        QVERIFY(pointer > 0 && pointer + 1 < block.size());
+        QCOMPARE(block.at(pointer).toHex(' '), QByteArray("02 07 10 14 06 01 00 01 01"));
+        QCOMPARE(block.at(pointer + 1).toHex(' '), QByteArray("03 07 0a 02 01 00 01 00 03"));
+    }
+
+    // The socket's example in the manual page and the README switches to a
+    // profile the starter file has, so that it works on a first start.
+    void socketExamplesNameAStarterProfile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("manual page") << "packaging/corvanelle-r7.1";
+        QTest::newRow("README") << "README.md";
+    }
+    void socketExamplesNameAStarterProfile()
+    {
+        QFETCH(QString, file);
+        const QString text = QString::fromUtf8(readFile(QStringLiteral(R7_SOURCE_DIR "/") + file));
+        static const QRegularExpression example(QStringLiteral("printf '?([^' |]+)'? \\| socat"));
+        const QRegularExpressionMatch match = example.match(text);
+        QVERIFY2(match.hasMatch(), "no example");
+        const QString name = match.captured(1);
+
+        QVERIFY(loadStarterProfiles());
+        PackageCreator *model = PackageCreator::instance();
+        QStringList names;
+        for (const ProfileData *profile : model->profiles())
+            names << profile->name;
+        QVERIFY2(names.contains(name), qPrintable(name + " is not among " + names.join(", ")));
     }
 
     // Every predefined profile is found by its name, suits every model, and

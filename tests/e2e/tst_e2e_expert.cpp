@@ -401,14 +401,20 @@ private slots:
         click(strip()->globalButton());
         QTRY_COMPARE(tree()->currentPage(), tree()->globalPage());
         QVERIFY(WidgetDriver::click(view(), "pushButton_mappings"));
-        // The starter profiles map no button in Global: the page offers to
-        // take the mappings over.
+        // The starter profiles map every input in Global: its page lists
+        // them, a card each.
         Profile *global = tree()->globalPage();
-        QTRY_VERIFY(global->emptyPage()->isVisible());
-        shot("2-no-mappings");
-        QVERIFY(WidgetDriver::click(global->emptyPage(), "pushButton_add_mappings"));
         Mappings *page = global->mappings();
         QTRY_VERIFY(page->isVisible());
+        QVERIFY(!global->emptyPage()->isVisible());
+        QStringList cards;
+        for (const MapWidget *shown : page->topLevelCards())
+            cards << shown->config()->name;
+        QCOMPARE(cards.size(), PackageCreator::instance()->globalProfile()->inputMaps.size());
+        for (const char *name : {"Left Click", "Right Click", "Middle Click", "Scroll Up", "Scroll Down", "Back",
+                                 "Forward", "Next DPI Level", "Previous DPI Level", "Do Nothing"})
+            QVERIFY2(cards.contains(name), qPrintable(cards.join(", ")));
+        shot("2-global-mappings");
         MapWidget *card = buttonCard(page, 0);
         QVERIFY(card);
         QTRY_VERIFY(card->isVisible());

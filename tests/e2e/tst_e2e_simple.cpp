@@ -489,6 +489,85 @@ private slots:
         QVERIFY(mouseHoldsTheModel());
         shot("9-plugged-in");
     }
+
+    // A first start over the starter profiles, for each model's look and
+    // without a mouse: every input the picture labels shows an action and
+    // opens an editor whose first row offers the output picker. An action
+    // picked for the Left Button and saved goes into the profile shown,
+    // "Desktop", and the global profile keeps its own.
+    void starterProfilesEditEveryInput_data()
+    {
+        QTest::addColumn<int>("productId"); // 0: no mouse
+        for (int productId : {0, 10, 20, 30})
+            QTest::addRow("%d", productId) << productId;
+    }
+    void starterProfilesEditEveryInput()
+    {
+        QFETCH(int, productId);
+        run = std::make_unique<AppHarness>(productId ? productId : 5, QStringLiteral("starter-%1").arg(productId));
+        AppHarness::returningUser();
+        run->start();
+        run->awaitWindow(view());
+        if (productId)
+            run->plugIn();
+        awaitPicture();
+        const ProfileData *desktop = PackageCreator::instance()->currentProfile();
+        QVERIFY(desktop);
+        QCOMPARE(desktop->name, QString("Desktop"));
+        shot("1-start");
+
+        const QList<int> outlines = outlineOrder(colourScheme(productId));
+        int inputs = 0;
+        for (int id : outlines) {
+            if (id > LastInput)
+                continue;
+            ++inputs;
+            QVERIFY2(scene()->label(id)->isVisible(), qPrintable(QString::number(id)));
+            QVERIFY2(!scene()->label(id)->shownLines().join(QString()).trimmed().isEmpty(),
+                     qPrintable(QStringLiteral("the label of %1 is empty").arg(id)));
+            openEditorOf(id);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY2(!layers()->layers().isEmpty(), qPrintable(QStringLiteral("no row for %1").arg(id)));
+            QTRY_VERIFY(layers()->layers().first()->outputBar()->comboTree()->isVisible());
+            if (id == LeftButton)
+                shot("2-left-button");
+            back();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QVERIFY(inputs >= 11);
+
+        openEditorOf(LeftButton);
+        if (QTest::currentTestFailed())
+            return;
+        ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
+        SceneDriver::click(graphics(), picker);
+        QTRY_VERIFY(picker->isPopupVisible());
+        QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Editing", true));
+        QTRY_VERIFY(WidgetDriver::shownTreeRow(picker->treeView(), "Copy").isValid());
+        QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Copy"));
+        QTRY_VERIFY(saveButton()->isEnabled());
+        if (productId) {
+            save();
+        } else {
+            SceneDriver::click(graphics(), saveButton());
+            QTRY_VERIFY(!saveButton()->isEnabled());
+            QVERIFY(WorkingFile::holdsTheModel());
+        }
+        if (QTest::currentTestFailed())
+            return;
+        const InputMapActionConfig *own = buttonMapping(desktop, LeftButton);
+        QVERIFY(own);
+        QCOMPARE(own->name, QString("Copy"));
+        const InputMapActionConfig *global = buttonMapping(PackageCreator::instance()->globalProfile(), LeftButton);
+        QVERIFY(global);
+        QCOMPARE(global->name, QString("Left Click"));
+        QCOMPARE(global->activationOutputs.size(), 1);
+        QCOMPARE(global->deactivationOutputs.size(), 1);
+        shot("3-saved");
+        back();
+    }
 };
 
 QTEST_APPLESS_MAIN(TestSimpleFlows)

@@ -564,6 +564,41 @@ private slots:
         QCOMPARE(fixture.mouse()->ramPackage(), package);
     }
 
+    // In every model's look the mode that is on reads as the selected half
+    // of the Manual / Auto pair: each half looks different in the two modes.
+    void pairShowsTheModeOn_data()
+    {
+        QTest::addColumn<QString>("key");
+        for (const char *key : {"pelkin", "v", "tamsel"})
+            QTest::newRow(key) << QString(key);
+    }
+    void pairShowsTheModeOn()
+    {
+        QFETCH(QString, key);
+        qApp->setStyleSheet(AppStyleSheet::joined());
+        QWidget view;
+        view.setProperty("widget_type", "main_background");
+        auto *box = new ActiveProfileBox(&view);
+        view.setProperty("m", key);
+        for (QWidget *child : view.findChildren<QWidget *>())
+            child->setProperty("m", key);
+        view.resize(box->size());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto *manual = box->findChild<QPushButton *>("pushButton_manual");
+        auto *automatic = box->findChild<QPushButton *>("pushButton_auto");
+        QVERIFY(manual && automatic);
+
+        const auto halves = [&] { return QList<QImage>{manual->grab().toImage(), automatic->grab().toImage()}; };
+        SimpleModel::instance()->setAutoSwitching(false);
+        const QList<QImage> manualOn = halves();
+        SimpleModel::instance()->setAutoSwitching(true);
+        const QList<QImage> autoOn = halves();
+        QVERIFY(!WidgetDriver::grabToPng(&view, "pair-auto-" + key).isEmpty());
+        QVERIFY2(manualOn.at(0) != autoOn.at(0), "Manual looks the same in both modes");
+        QVERIFY2(manualOn.at(1) != autoOn.at(1), "Auto looks the same in both modes");
+    }
+
     void looks_data() { DialogFixture::addLookRows(); }
     void looks()
     {
