@@ -37,8 +37,8 @@ QString foldersStamp(const QStringList &folders)
 {
     QString stamp;
     for (const QString &folder : folders)
-        stamp += folder + QLatin1Char('=')
-                 + QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch()) + QLatin1Char('\n');
+        stamp += folder + QLatin1Char('=') + QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch())
+                 + QLatin1Char('\n');
     return stamp;
 }
 

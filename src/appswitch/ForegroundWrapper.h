@@ -10,8 +10,8 @@ class ForegroundHooks;
 // flag from its creation on (on starts, off stops).
 //
 // This file also builds, before main, the program's detector over the
-// desktop's window system and the holder of its hook; using the relay is what brings
-// them into the program.
+// desktop's window system (DesktopWindowSystem) and the holder of its hook;
+// using the relay is what brings them into the program.
 class ForegroundWrapper : public QObject
 {
     Q_OBJECT

@@ -15,7 +15,8 @@ constexpr int busProbeTimeoutMs = 40;
 } // namespace
 
 DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
-    : DesktopWindowSystem(waylandCandidates(), [] { return std::make_unique<X11WindowSystem>(); }, parent)
+    : DesktopWindowSystem(
+        waylandCandidates(), [] { return std::make_unique<X11WindowSystem>(); }, parent)
 {}
 
 DesktopWindowSystem::DesktopWindowSystem(std::vector<Candidate> waylandCandidates, Factory x11, QObject *parent)

@@ -1,13 +1,14 @@
 #include "SwayWindowSystem.h"
 
-#include <QDebug>
 #include <QDeadlineTimer>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QRegularExpression>
 #include <QtEndian>
 
 #include <cstring>
@@ -151,13 +152,17 @@ QStringList SwayWindowSystem::socketsToTry() const
     if (configuredPath.isEmpty())
         return {};
     // A restarted compositor listens on a socket of a new name in the same
-    // folder: the newest come first after the one named.
+    // folder, "sway-ipc.<user id>.<process id>.sock": the newest of the same
+    // user's come after the one named.
     QStringList paths{configuredPath};
     const QFileInfo configured(configuredPath);
+    static const QRegularExpression named(QStringLiteral("^sway-ipc\\.(\\d+)\\.\\d+\\.sock$"));
+    const QRegularExpressionMatch match = named.match(configured.fileName());
+    const uint user = match.hasMatch() ? match.captured(1).toUInt() : uint(::getuid());
     const QFileInfoList found =
-        configured.dir().entryInfoList({QStringLiteral("sway-ipc.*.sock")}, QDir::System, QDir::Time);
+        configured.dir().entryInfoList({QStringLiteral("sway-ipc.%1.*.sock").arg(user)}, QDir::System, QDir::Time);
     for (const QFileInfo &candidate : found) {
-        if (candidate.filePath() != configuredPath)
+        if (candidate.filePath() != configuredPath && candidate.ownerId() == user)
             paths.append(candidate.filePath());
     }
     return paths;
@@ -255,7 +260,8 @@ void SwayWindowSystem::readMessages()
     buffer.append(socket->readAll());
     while (buffer.size() >= headerSize) {
         if (!buffer.startsWith(magic)) {
-            logOnce(QStringLiteral("framing"), QStringLiteral("SwayWindowSystem: a message without the header, reconnecting"));
+            logOnce(QStringLiteral("framing"),
+                    QStringLiteral("SwayWindowSystem: a message without the header, reconnecting"));
             buffer.clear();
             dropConnection();
             return;
@@ -263,7 +269,8 @@ void SwayWindowSystem::readMessages()
         const quint32 length = qFromLittleEndian<quint32>(buffer.constData() + 6);
         const quint32 type = qFromLittleEndian<quint32>(buffer.constData() + 10);
         if (length > maximumPayload) {
-            logOnce(QStringLiteral("length"), QStringLiteral("SwayWindowSystem: a message of %1 bytes, reconnecting").arg(length));
+            logOnce(QStringLiteral("length"),
+                    QStringLiteral("SwayWindowSystem: a message of %1 bytes, reconnecting").arg(length));
             buffer.clear();
             dropConnection();
             return;
@@ -284,8 +291,9 @@ void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        logOnce(QStringLiteral("json %1").arg(type),
-                QStringLiteral("SwayWindowSystem: ignored a message of type %1 that is no JSON object").arg(type, 0, 16));
+        logOnce(
+            QStringLiteral("json %1").arg(type),
+            QStringLiteral("SwayWindowSystem: ignored a message of type %1 that is no JSON object").arg(type, 0, 16));
         if (type == getTreeType && treePending) {
             treePending = false;
             if (treeStale) {
@@ -299,7 +307,8 @@ void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
     switch (type) {
     case subscribeType:
         if (!object.value(QLatin1String("success")).toBool())
-            logOnce(QStringLiteral("subscribe"), QStringLiteral("SwayWindowSystem: the compositor refused the window events"));
+            logOnce(QStringLiteral("subscribe"),
+                    QStringLiteral("SwayWindowSystem: the compositor refused the window events"));
         break;
     case getTreeType:
         treePending = false;
@@ -347,7 +356,8 @@ void SwayWindowSystem::readWindowEvent(const QJsonObject &event)
     const QJsonObject container = event.value(QLatin1String("container")).toObject();
     const auto id = WindowId(container.value(QLatin1String("id")).toDouble());
     if (change.isEmpty() || id == 0) {
-        logOnce(QStringLiteral("window event"), QStringLiteral("SwayWindowSystem: ignored a window event without a change or window"));
+        logOnce(QStringLiteral("window event"),
+                QStringLiteral("SwayWindowSystem: ignored a window event without a change or window"));
         return;
     }
     if (change == QLatin1String("focus")) {

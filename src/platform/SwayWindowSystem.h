@@ -20,7 +20,7 @@ class QLocalSocket;
 // waited for a few milliseconds at most. When the compositor goes away the
 // cache empties and, while watching, the socket is tried again every half
 // second; a restarted compositor names a new socket, looked for beside the old
-// one. Malformed messages are logged once per kind and ignored (a broken
+// one among those of the same user. Malformed messages are logged once per kind and ignored (a broken
 // frame ends the connection, which is then opened again).
 class SwayWindowSystem : public WindowSystem
 {

@@ -81,15 +81,15 @@ private slots:
                                      << QStringList() << false;
         QTest::newRow("nothing told") << QByteArray() << QByteArray() << QList<bool>{true, true} << "X11"
                                       << QStringList() << false;
-        QTest::newRow("Wayland display, first answers") << QByteArray() << QByteArray("wayland-0")
-                                                        << QList<bool>{true, true} << "first" << QStringList{"first"}
-                                                        << false;
+        QTest::newRow("Wayland display, first answers")
+            << QByteArray() << QByteArray("wayland-0") << QList<bool>{true, true} << "first" << QStringList{"first"}
+            << false;
         QTest::newRow("Wayland session, second answers")
             << QByteArray("wayland") << QByteArray() << QList<bool>{false, true} << "second"
             << QStringList{"first", "second"} << false;
-        QTest::newRow("Wayland, none answers") << QByteArray("wayland") << QByteArray("wayland-1")
-                                               << QList<bool>{false, false} << "X11"
-                                               << QStringList{"first", "second"} << true;
+        QTest::newRow("Wayland, none answers")
+            << QByteArray("wayland") << QByteArray("wayland-1") << QList<bool>{false, false} << "X11"
+            << QStringList{"first", "second"} << true;
     }
     void choosesBySessionAndWhatAnswers()
     {

@@ -3,8 +3,8 @@
 // one small program, the focus moved between them by the compositor's
 // commands. Then what the compositor may send that makes no sense, from a
 // stand-in on a local socket.
-#include "ExpertViewTestKit.h"
 #include "DetectorFixture.h"
+#include "ExpertViewTestKit.h"
 #include "LinkProfile.h"
 #include "PrivateSway.h"
 #include "ProcessTools.h"
@@ -73,10 +73,7 @@ class TestSwayForeground : public QObject
         return 0;
     }
 
-    void focus(WindowSystem::WindowId window)
-    {
-        QVERIFY(sway.command(QString("[con_id=%1] focus").arg(window)));
-    }
+    void focus(WindowSystem::WindowId window) { QVERIFY(sway.command(QString("[con_id=%1] focus").arg(window))); }
 
     // The two windows by turns, four times, the one without the focus
     // first: focusing the focused window changes nothing.
@@ -136,6 +133,33 @@ private slots:
         QCOMPARE(detector.windows.activeWindow(), turns.at(0));
     }
 
+    // The chooser's probe: SWAYSOCK names a socket that takes a connection.
+    void availableWhenTheNamedSocketAnswers_data()
+    {
+        QTest::addColumn<QString>("named"); // a file name in the test's folder; empty: unset
+        QTest::addColumn<bool>("available");
+        QTest::newRow("unset") << QString() << false;
+        QTest::newRow("no such file") << "gone.sock" << false;
+        QTest::newRow("a plain file") << "plain.sock" << false;
+        QTest::newRow("a listening socket") << "listening.sock" << true;
+    }
+    void availableWhenTheNamedSocketAnswers()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, available);
+        const QByteArray before = qgetenv("SWAYSOCK");
+        const auto restore = qScopeGuard([&] { qputenv("SWAYSOCK", before); });
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("listening.sock")));
+        QFile plain(folder.filePath("plain.sock"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        if (named.isEmpty())
+            qunsetenv("SWAYSOCK");
+        else
+            qputenv("SWAYSOCK", QFile::encodeName(folder.filePath(named)));
+        QCOMPARE(SwayWindowSystem::available(), available);
+    }
+
     // A compositor that sends what cannot be read: each kind logged once and
     // ignored; a broken frame ends the connection, which is opened again.
     void malformedMessagesAreLoggedOnceAndIgnored_data()
@@ -146,8 +170,8 @@ private slots:
         QTest::newRow("tree no JSON") << frame(4, "{\"id\":") << "no JSON object" << false;
         QTest::newRow("tree an array") << frame(4, "[1]") << "no JSON object" << false;
         QTest::newRow("unexpected type") << frame(77, "{}") << "unexpected type 4d" << false;
-        QTest::newRow("event without window") << frame(0x80000003u, R"({"change":"focus"})")
-                                              << "without a change or window" << false;
+        QTest::newRow("event without window")
+            << frame(0x80000003u, R"({"change":"focus"})") << "without a change or window" << false;
         QTest::newRow("refused subscription") << frame(2, R"({"success":false})") << "refused" << false;
         QTest::newRow("no header") << QByteArray("i4-ipc\x02\0\0\0\x04\0\0\0{}", 16) << "without the header" << true;
         QTest::newRow("absurd length") << frame(4, "{}").replace(6, 4, "\xff\xff\xff\xff") << "a message of" << true;
@@ -167,9 +191,7 @@ private slots:
         LogRecorder log;
         peer->write(message);
         peer->flush();
-        const auto loggedLines = [&] {
-            return log.matching("SwayWindowSystem:").filter(logged).size();
-        };
+        const auto loggedLines = [&] { return log.matching("SwayWindowSystem:").filter(logged).size(); };
         QTRY_COMPARE(loggedLines(), 1);
         if (reconnects) {
             QTRY_VERIFY(server.hasPendingConnections());
