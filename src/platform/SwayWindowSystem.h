@@ -10,8 +10,8 @@ class QJsonObject;
 class QLocalSocket;
 
 // The desktop through the IPC socket of a compositor that speaks sway's
-// protocol: each message is "i3-ipc", a length and a type (both 32-bit, the
-// machine's byte order) and a JSON payload. The window list and the process of
+// protocol: each message is "i3-ipc", a length and a type (both 32-bit,
+// little-endian) and a JSON payload. The window list and the process of
 // each window come from the layout tree (get_tree; a window is a node with a
 // "shell"), focus changes from the "window" events it subscribes to.
 //
@@ -20,8 +20,9 @@ class QLocalSocket;
 // waited for a few milliseconds at most. When the compositor goes away the
 // cache empties and, while watching, the socket is tried again every half
 // second; a restarted compositor names a new socket, looked for beside the old
-// one among those of the same user. Malformed messages are logged once per kind and ignored (a broken
-// frame ends the connection, which is then opened again).
+// one among those of the same user. Malformed messages are logged once per
+// kind and ignored (a broken frame ends the connection, which is then opened
+// again).
 class SwayWindowSystem : public WindowSystem
 {
     Q_OBJECT
