@@ -30,6 +30,9 @@ DesktopWindowSystem::~DesktopWindowSystem() = default;
 std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidates()
 {
     // ---- The Wayland desktops' candidates, tried in this order. ----
+    // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
+    // the desktops reached over D-Bus come after it, each probed with
+    // sessionBusHasName() of its bus name.
     return {
         {QStringLiteral("sway"), &SwayWindowSystem::available, [] { return std::make_unique<SwayWindowSystem>(); }},
     };

@@ -1,5 +1,6 @@
 #include "SwayWindowSystem.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
@@ -111,6 +112,24 @@ QVector<WindowSystem::WindowId> SwayWindowSystem::topLevelWindows()
     return windows;
 }
 
+void SwayWindowSystem::close()
+{
+    closed = true;
+    retryTimer.stop();
+    if (socket) {
+        // A connection that ends while its messages are read ends inside the
+        // socket's own signal.
+        socket->disconnect(this);
+        socket->abort();
+        socket->deleteLater();
+        socket = nullptr;
+    }
+    windows.clear();
+    processes.clear();
+    active = 0;
+    haveTree = false;
+}
+
 void SwayWindowSystem::startWatching()
 {
     if (watching)
@@ -176,10 +195,14 @@ void SwayWindowSystem::connectToCompositor()
         logOnce(QStringLiteral("no socket"), QStringLiteral("SwayWindowSystem: SWAYSOCK is not set"));
         return;
     }
+    if (closed)
+        return;
     if (!socket) {
         socket = new QLocalSocket(this);
         connect(socket, &QLocalSocket::readyRead, this, &SwayWindowSystem::readMessages);
         connect(socket, &QLocalSocket::disconnected, this, &SwayWindowSystem::onDisconnected);
+        if (QCoreApplication *application = QCoreApplication::instance())
+            connect(application, &QCoreApplication::aboutToQuit, this, &SwayWindowSystem::close);
     }
     buffer.clear();
     const QStringList paths = socketsToTry();

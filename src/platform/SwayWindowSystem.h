@@ -43,6 +43,10 @@ public:
     void startWatching() override;
     void stopWatching() override;
 
+    // Ends the connection, also when the application quits, not left to the
+    // end of the process; later questions get empty answers.
+    void close();
+
 private:
     // Connects when not connected; true once connected with a tree in the cache.
     bool ensureTree();
@@ -77,5 +81,6 @@ private:
     bool announceNextTree = false;
     bool wasConnected = false;
     bool watching = false;
+    bool closed = false;
     QSet<QString> logged;
 };

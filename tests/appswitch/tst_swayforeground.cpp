@@ -218,6 +218,28 @@ private slots:
         QCOMPARE(windows.activeWindow(), 5u);
     }
 
+    // The connection ends when the application quits, and is not opened again.
+    void connectionEndsWhenTheApplicationQuits()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("quitting.sock")));
+        SwayWindowSystem windows(server.fullServerName());
+        windows.startWatching();
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket *peer = server.nextPendingConnection();
+        peer->write(frame(4, treeOfTwo()));
+        peer->flush();
+        QTRY_COMPARE(windows.activeWindow(), 6u);
+
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QTRY_COMPARE(peer->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(windows.activeWindow(), 0u);
+        QVERIFY(windows.topLevelWindows().isEmpty());
+        QTest::qWait(700);
+        QVERIFY(!server.hasPendingConnections());
+    }
+
     // The restarted compositor names a new socket; the detector finds it
     // and follows again. Before the program's own detector follows sway,
     // which would lose it too.
