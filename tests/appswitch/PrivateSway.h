@@ -40,7 +40,8 @@ public:
             QFile config(folder->filePath("config"));
             if (!folder->isValid() || !config.open(QIODevice::WriteOnly))
                 return false;
-            config.write("xwayland force\n");
+            // XWayland from the start; no background program.
+            config.write("xwayland force\nswaybg_command -\n");
             config.close();
             if (::chown(QFile::encodeName(folder->path()).constData(), uid, gid) != 0
                 || ::chmod(QFile::encodeName(folder->path()).constData(), 0700) != 0)
