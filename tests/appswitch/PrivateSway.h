@@ -1,8 +1,8 @@
 #pragma once
 // A compositor of the test's own: sway on its headless back end, with
-// XWayland, run as an unprivileged user (it refuses root) in a runtime folder
-// of its own below /tmp. The test process reaches its socket as root; the
-// programs it starts through the compositor run as that user with its
+// XWayland, in a runtime folder of its own below /tmp. It refuses root: a test
+// run by root runs it as nobody and, being root, still reaches its socket.
+// The programs it starts through the compositor run as its user with its
 // WAYLAND_DISPLAY and DISPLAY.
 //
 //     PrivateSway sway;                     // a member of the test
@@ -34,9 +34,9 @@ public:
     {
         if (!folder) {
             folder = std::make_unique<QTemporaryDir>("/tmp/r7-sway-XXXXXX");
-            const passwd *user = getpwnam("nobody");
-            uid = user ? user->pw_uid : 65534;
-            gid = user ? user->pw_gid : 65534;
+            const passwd *user = ::getuid() == 0 ? getpwnam("nobody") : nullptr;
+            uid = user ? user->pw_uid : ::getuid() == 0 ? 65534 : ::getuid();
+            gid = user ? user->pw_gid : ::getuid() == 0 ? 65534 : ::getgid();
             QFile config(folder->filePath("config"));
             if (!folder->isValid() || !config.open(QIODevice::WriteOnly))
                 return false;
@@ -56,8 +56,13 @@ public:
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.setStandardOutputFile(QProcess::nullDevice());
-        process.start("setpriv", {QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(gid), "--clear-groups",
-                                  "sway", "-c", folder->filePath("config")});
+        const QStringList sway{"sway", "-c", folder->filePath("config")};
+        if (::getuid() == 0)
+            process.start("setpriv",
+                          QStringList{QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(gid), "--clear-groups"}
+                              + sway);
+        else
+            process.start(sway.first(), sway.mid(1));
         if (!process.waitForStarted())
             return false;
         m_socket = folder->filePath(QString("sway-ipc.%1.%2.sock").arg(uid).arg(process.processId()));
