@@ -88,6 +88,10 @@ r7_report_progress() {
 # The foreground detector's test runs an X server of its own.
 r7_packages+=(xvfb xauth)
 
+# The detector's test on sway: the compositor (swaymsg moves the focus), its
+# XWayland server, and the Wayland platform of the test's native Qt window.
+r7_packages+=(sway xwayland qtwayland5)
+
 # The HID layer's tests run against devices emulated by umockdev.
 r7_packages+=(umockdev libumockdev-dev)
 

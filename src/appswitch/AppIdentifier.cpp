@@ -1,10 +1,14 @@
 #include "AppIdentifier.h"
 
+#include "DesktopEntry.h"
+#include "DesktopEntryRegistry.h"
 #include "ForegroundWrapper.h"
 #include "ProcessTools.h"
 #include "SettingsFile.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QSettings>
@@ -19,6 +23,31 @@ QString fileNameOf(const QString &path)
 {
     const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     return path.mid(slash + 1);
+}
+
+// The applications folders, the user's first.
+QStringList applicationsFolders()
+{
+    return QStringList{DesktopEntryRegistry::userApplicationsFolder()}
+           + DesktopEntryRegistry::systemApplicationsFolders();
+}
+
+// What tells whether the folders changed: each one's time of change.
+QString foldersStamp(const QStringList &folders)
+{
+    QString stamp;
+    for (const QString &folder : folders)
+        stamp += folder + QLatin1Char('=') + QString::number(QFileInfo(folder).lastModified().toMSecsSinceEpoch())
+                 + QLatin1Char('\n');
+    return stamp;
+}
+
+// An entry's "Icon": a file when absolute, else a name of the icon theme.
+QIcon iconOf(const QString &value)
+{
+    if (value.startsWith(QLatin1Char('/')))
+        return QFileInfo(value).isFile() ? QIcon(value) : QIcon();
+    return QIcon::fromTheme(value);
 }
 
 } // namespace
@@ -75,8 +104,46 @@ QString AppIdentifier::findUwpChildApp(quint32 processId, WindowId window)
 
 QIcon AppIdentifier::appIcon(WindowId window)
 {
+    const QIcon own = windows.windowIcon(window);
+    if (!own.isNull())
+        return own;
     const QString path = processes.executablePath(windows.windowProcessId(window));
+    const QIcon entry = iconOf(desktopEntryIcon(path));
+    if (!entry.isNull())
+        return entry;
     return QFileIconProvider().icon(QFileInfo(path));
+}
+
+QString AppIdentifier::desktopEntryIcon(const QString &executablePath)
+{
+    if (executablePath.isEmpty())
+        return QString();
+    // Read again only when a folder changed: the dialog asks once per window.
+    const QStringList folders = applicationsFolders();
+    const QString stamp = foldersStamp(folders);
+    if (stamp != entryIconsStamp) {
+        entryIconsStamp = stamp;
+        entryIcons.clear();
+        for (const QString &folder : folders) {
+            QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                const std::optional<QByteArray> text = DesktopEntry::readFile(files.next());
+                if (!text)
+                    continue;
+                const DesktopEntry entry = DesktopEntry::parse(*text);
+                const QString icon = entry.value(QStringLiteral("Icon"));
+                QString program = entry.value(QStringLiteral("TryExec"));
+                if (program.isEmpty())
+                    program = entry.execArguments().value(0);
+                // An earlier folder's entry wins, as it hides the later ones.
+                if (!icon.isEmpty() && !program.isEmpty() && !entryIcons.contains(program))
+                    entryIcons.insert(program, icon);
+            }
+        }
+    }
+    // An entry names its program by path or by the name found on PATH.
+    const QString byPath = entryIcons.value(executablePath);
+    return byPath.isEmpty() ? entryIcons.value(fileNameOf(executablePath)) : byPath;
 }
 
 void AppIdentifier::reportApp(const QString &app)

@@ -1,6 +1,7 @@
 #pragma once
 #include "WindowSystem.h"
 
+#include <QHash>
 #include <QIcon>
 #include <QObject>
 #include <QString>
@@ -16,7 +17,7 @@ class ProcessTools;
 // and a repeated search of a frame host window for its child of another
 // process (store applications, whose top-level window the frame host owns).
 //
-// The program has one, built before main over the X11 window system (see
+// The program has one, built before main over the desktop's window system (see
 // ForegroundWrapper); tests build their own over a fake.
 class AppIdentifier : public QObject
 {
@@ -42,7 +43,9 @@ public:
     // (descendants in the window system's order) that `processId` does not
     // own, or an empty string when there is none.
     QString findUwpChildApp(quint32 processId, WindowId window);
-    // The file icon of the executable of the window's process.
+    // The window's own icon; where it gives none, the icon of the desktop
+    // entry that starts the executable of the window's process; else that
+    // file's icon.
     QIcon appIcon(WindowId window);
 
     // Announces a name and starts the recheck afresh.
@@ -57,6 +60,11 @@ public:
     bool isRetrying() const { return retryTimer.isActive(); }
 
 private:
+    // The "Icon" of the first desktop entry (the user's folder first) whose
+    // program ("TryExec", else the first argument of "Exec") is the path or
+    // its file name; empty when none.
+    QString desktopEntryIcon(const QString &executablePath);
+
     WindowSystem &windows;
     ProcessTools &processes;
 
@@ -69,4 +77,7 @@ private:
     qint32 recheckCount = 0;
     qint32 recheckLimit = 0;
     bool adminAppDetection = false;
+    // The desktop entries' icons by program, and the folders' state they were read in.
+    QHash<QString, QString> entryIcons;
+    QString entryIconsStamp;
 };

@@ -1,6 +1,7 @@
 #include "ForegroundWrapper.h"
 
 #include "AppIdentifier.h"
+#include "DesktopWindowSystem.h"
 #include "ForegroundHooks.h"
 #include "PackageCreator.h"
 #include "ProcessTools.h"
@@ -8,14 +9,14 @@
 // Included for its inline constants, which are then built before the
 // detector below reads the settings path during static initialisation.
 #include "SharedConstants.h"
-#include "X11WindowSystem.h"
 
 namespace {
 
 // The program's detector, built during static initialisation so that it reads
 // its settings once per start; it installs nothing and opens no connection to
-// the display until the hook is installed. Destroyed in reverse order.
-X11WindowSystem programWindows;
+// the desktop (nor chooses how to reach it) until the hook is installed or the
+// window list is asked for. Destroyed in reverse order.
+DesktopWindowSystem programWindows;
 ProcessTools programProcesses;
 AppIdentifier programIdentifier(programWindows, programProcesses, SettingsFile::pathBeforeApplication());
 ForegroundHooks programHooks(programIdentifier);

@@ -9,9 +9,9 @@ class ForegroundHooks;
 // and switches its hook on and off. It follows the model's automatic-switching
 // flag from its creation on (on starts, off stops).
 //
-// This file also builds, before main, the program's detector over the X11
-// window system and the holder of its hook; using the relay is what brings
-// them into the program.
+// This file also builds, before main, the program's detector over the
+// desktop's window system (DesktopWindowSystem) and the holder of its hook;
+// using the relay is what brings them into the program.
 class ForegroundWrapper : public QObject
 {
     Q_OBJECT

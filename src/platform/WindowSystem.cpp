@@ -5,3 +5,8 @@ WindowSystem::WindowSystem(QObject *parent)
 {}
 
 WindowSystem::~WindowSystem() = default;
+
+QIcon WindowSystem::windowIcon(WindowId)
+{
+    return QIcon();
+}

@@ -1,11 +1,13 @@
 #pragma once
+#include <QIcon>
 #include <QObject>
 #include <QVector>
 
 // What the foreground detector and the window list need of the desktop: the
 // active window and a notice when it changes, the process that owns a window,
 // a window's descendants and the managed top-level windows. The Linux
-// implementation is X11WindowSystem; tests give their own.
+// implementations are X11WindowSystem and the Wayland desktops' own, chosen
+// by DesktopWindowSystem; tests give their own.
 class WindowSystem : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,9 @@ public:
     virtual QVector<WindowId> descendants(WindowId window) = 0;
     // The top-level windows the window manager manages, in its order.
     virtual QVector<WindowId> topLevelWindows() = 0;
+    // The icon the window names for itself; null when it names none or the
+    // desktop does not tell.
+    virtual QIcon windowIcon(WindowId window);
 
     // activeWindowChanged is sent from startWatching until stopWatching.
     // Both may be called repeatedly; the second of two calls does nothing.

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -121,12 +122,30 @@ class TestLinkProfile : public QObject
     QString desktopFolder;
 
     QString program(const QString &relative) const { return programs + '/' + relative; }
+    static QString themedIcons() { return qEnvironmentVariable("XDG_DATA_HOME") + "/icons/hicolor/16x16/apps"; }
 
 private slots:
     void initTestCase()
     {
         // The program's own detector must not reach a real display.
         qunsetenv("DISPLAY");
+        // Pictures for the desktop entries, one in the user's icon theme.
+        const QString icons = folder.filePath("icons");
+        QVERIFY(QDir().mkpath(icons) && QDir().mkpath(themedIcons()));
+        for (const auto &[path, color] : {std::pair{icons + "/red.png", Qt::red},
+                                          {icons + "/green.png", Qt::green},
+                                          {themedIcons() + "/r7-themed.png", Qt::blue}}) {
+            QPixmap pixmap(16, 16);
+            pixmap.fill(color);
+            QVERIFY(pixmap.save(path));
+        }
+        QFile index(qEnvironmentVariable("XDG_DATA_HOME") + "/icons/hicolor/index.theme");
+        QVERIFY(index.open(QIODevice::WriteOnly));
+        index.write("[Icon Theme]\nName=Hicolor\nDirectories=16x16/apps\n[16x16/apps]\nSize=16\nType=Fixed\n");
+        index.close();
+        // What a desktop's platform gives and the offscreen one does not.
+        QIcon::setThemeSearchPaths({qEnvironmentVariable("XDG_DATA_HOME") + "/icons"});
+        QIcon::setThemeName("hicolor");
         QApplication::setFont(appFont());
         QVERIFY(folder.isValid());
         programs = folder.filePath("programs");
@@ -214,6 +233,77 @@ private slots:
         QVERIFY(area->viewport()->height() >= area->widget()->sizeHint().height());
         tick(rows.at(1));
         QVERIFY(!WidgetDriver::grabToPng(&dialog, "link-dialog").isEmpty());
+    }
+
+    // A row shows the window's own icon; where it names none, the icon of
+    // its program's desktop entry (the user's entries before the system's,
+    // the program named by path or by file name, the icon by file or by
+    // theme name); else the program file's icon.
+    void rowIconOfWindowOrDesktopEntry_data()
+    {
+        QTest::addColumn<bool>("windowIcon");
+        QTest::addColumn<QString>("userEntry"); // %P the program's path, %I the icons' folder
+        QTest::addColumn<QString>("systemEntry");
+        QTest::addColumn<QString>("shown"); // window, red, green, themed or file
+        const QString red = "Exec=%P --new-window %u\nIcon=%I/red.png\n";
+        const QString green = "TryExec=Game.EXE\nExec=Game.EXE\nIcon=%I/green.png\n";
+        QTest::newRow("the window's own") << true << red << green << "window";
+        QTest::newRow("by path") << false << red << QString() << "red";
+        QTest::newRow("by file name") << false << QString() << green << "green";
+        QTest::newRow("the user's first") << false << QString("Exec=Game.EXE\nIcon=%I/red.png\n") << green << "red";
+        QTest::newRow("theme name") << false << QString() << QString("Exec=Game.EXE\nIcon=r7-themed\n") << "themed";
+        QTest::newRow("another program") << false << QString("Exec=Other.EXE\nIcon=%I/red.png\n") << QString()
+                                         << "file";
+        QTest::newRow("icon file missing") << false << QString("Exec=%P\nIcon=%I/gone.png\n") << QString() << "file";
+        QTest::newRow("no entries") << false << QString() << QString() << "file";
+    }
+    void rowIconOfWindowOrDesktopEntry()
+    {
+        QFETCH(bool, windowIcon);
+        QFETCH(QString, userEntry);
+        QFETCH(QString, systemEntry);
+        QFETCH(QString, shown);
+        const QString icons = folder.filePath("icons");
+
+        const QStringList folders{qEnvironmentVariable("XDG_DATA_HOME") + "/applications",
+                                  qEnvironmentVariable("XDG_DATA_DIRS") + "/applications"};
+        const auto clear = [folders] {
+            for (const QString &entries : folders)
+                QDir(entries).removeRecursively();
+        };
+        clear();
+        const auto cleared = qScopeGuard(clear);
+        const QString path = program("Game.EXE");
+        for (int i = 0; i < 2; ++i) {
+            const QString text = (i == 0 ? userEntry : systemEntry).replace("%P", path).replace("%I", icons);
+            if (text.isEmpty())
+                continue;
+            QVERIFY(QDir().mkpath(folders.at(i)));
+            QFile entry(folders.at(i) + "/game.desktop");
+            QVERIFY(entry.open(QIODevice::WriteOnly));
+            entry.write(("[Desktop Entry]\nType=Application\nName=Game\n" + text).toUtf8());
+        }
+        QPixmap yellow(16, 16);
+        yellow.fill(Qt::yellow);
+        desktop->addApp(1, 11, path);
+        if (windowIcon)
+            desktop->windows.setWindowIcon(1, QIcon(yellow));
+
+        LinkProfile dialog(nullptr, {}, "Work", "v");
+        const QList<QCheckBox *> rows = boxes(&dialog);
+        QCOMPARE(rows.size(), 1);
+        // Pictures from a file and from the theme differ only in format.
+        const auto argb = [](const QImage &image) { return image.convertToFormat(QImage::Format_ARGB32); };
+        const QMap<QString, QImage> expected{{"window", argb(iconImage(QIcon(yellow)))},
+                                             {"red", argb(iconImage(QIcon(icons + "/red.png")))},
+                                             {"green", argb(iconImage(QIcon(icons + "/green.png")))},
+                                             {"themed", argb(iconImage(QIcon(themedIcons() + "/r7-themed.png")))},
+                                             {"file", argb(fileIcon(path))}};
+        for (auto other = expected.cbegin(); other != expected.cend(); ++other) {
+            if (other.key() != shown)
+                QVERIFY2(other.value() != expected.value(shown), qPrintable(other.key()));
+        }
+        QCOMPARE(argb(rowIcon(rows.at(0))), expected.value(shown));
     }
 
     // Each ticked application is announced in row order; the last one gives

@@ -21,6 +21,8 @@ public:
     // Makes the window the active one without a notice, as a focus change
     // that raises no event.
     void activateSilently(WindowId window) { active = window; }
+    // The icon the window names for itself.
+    void setWindowIcon(WindowId window, const QIcon &icon) { icons.insert(window, icon); }
 
     bool isWatching() const { return watching; }
     int activeWindowReads() const { return activeReads; }
@@ -30,6 +32,7 @@ public:
     quint32 windowProcessId(WindowId window) override { return owners.value(window); }
     QVector<WindowId> descendants(WindowId window) override;
     QVector<WindowId> topLevelWindows() override { return topLevel; }
+    QIcon windowIcon(WindowId window) override { return icons.value(window); }
     void startWatching() override { watching = true; }
     void stopWatching() override { watching = false; }
 
@@ -37,6 +40,7 @@ private:
     void appendDescendants(WindowId window, QVector<WindowId> &windows) const;
 
     QHash<WindowId, quint32> owners;
+    QHash<WindowId, QIcon> icons;
     QHash<WindowId, QVector<WindowId>> children;
     QVector<WindowId> topLevel;
     WindowId active = 0;

@@ -1,0 +1,83 @@
+#include "DesktopWindowSystem.h"
+
+#include "SwayWindowSystem.h"
+#include "X11WindowSystem.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDebug>
+
+namespace {
+
+// A bus that is slow to answer is taken as not offering the name.
+constexpr int busProbeTimeoutMs = 40;
+
+} // namespace
+
+DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
+    : DesktopWindowSystem(
+        waylandCandidates(), [] { return std::make_unique<X11WindowSystem>(); }, parent)
+{}
+
+DesktopWindowSystem::DesktopWindowSystem(std::vector<Candidate> waylandCandidates, Factory x11, QObject *parent)
+    : WindowSystem(parent)
+    , candidates(std::move(waylandCandidates))
+    , makeX11(std::move(x11))
+{}
+
+DesktopWindowSystem::~DesktopWindowSystem() = default;
+
+std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidates()
+{
+    // ---- The Wayland desktops' candidates, tried in this order. ----
+    // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
+    // the desktops reached over D-Bus come after it, each probed with
+    // sessionBusHasName() of its bus name.
+    return {
+        {QStringLiteral("sway"), &SwayWindowSystem::available, [] { return std::make_unique<SwayWindowSystem>(); }},
+    };
+    // ---- end of the candidates ----
+}
+
+bool DesktopWindowSystem::waylandSession()
+{
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+}
+
+bool DesktopWindowSystem::sessionBusHasName(const QString &name)
+{
+    const QDBusMessage question =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
+        << name;
+    const QDBusMessage reply = QDBusConnection::sessionBus().call(question, QDBus::Block, busProbeTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
+           && reply.arguments().constFirst().toBool();
+}
+
+WindowSystem &DesktopWindowSystem::chosen()
+{
+    if (backend)
+        return *backend;
+    if (waylandSession()) {
+        for (const Candidate &candidate : candidates) {
+            if (candidate.answers()) {
+                backend = candidate.make();
+                backendName = candidate.name;
+                break;
+            }
+        }
+        if (!backend) {
+            qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
+                                    " following the XWayland windows only";
+        }
+    }
+    if (!backend) {
+        backend = makeX11();
+        backendName = QStringLiteral("X11");
+    }
+    qDebug().noquote() << "DesktopWindowSystem: following the windows through" << backendName;
+    connect(backend.get(), &WindowSystem::activeWindowChanged, this, &WindowSystem::activeWindowChanged);
+    return *backend;
+}

@@ -1,0 +1,86 @@
+#pragma once
+#include "WindowSystem.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <QTimer>
+
+class QJsonObject;
+class QLocalSocket;
+
+// The desktop through the IPC socket of a compositor that speaks sway's
+// protocol: each message is "i3-ipc", a length and a type (both 32-bit,
+// little-endian) and a JSON payload. The window list and the process of
+// each window come from the layout tree (get_tree; a window is a node with a
+// "shell"), focus changes from the "window" events it subscribes to.
+//
+// Everything is read asynchronously on the GUI thread and kept in a cache the
+// questions answer from. The socket is opened on first use; the first tree is
+// waited for a few milliseconds at most. When the compositor goes away the
+// cache empties and, while watching, the socket is tried again every half
+// second; a restarted compositor names a new socket, looked for beside the old
+// one among those of the same user. Malformed messages are logged once per
+// kind and ignored (a broken frame ends the connection, which is then opened
+// again).
+class SwayWindowSystem : public WindowSystem
+{
+    Q_OBJECT
+
+public:
+    // The socket at socketPath; empty takes $SWAYSOCK.
+    explicit SwayWindowSystem(const QString &socketPath = QString(), QObject *parent = nullptr);
+    ~SwayWindowSystem() override;
+
+    // Whether $SWAYSOCK names a socket that accepts a connection now.
+    static bool available();
+
+    WindowId activeWindow() override;
+    quint32 windowProcessId(WindowId window) override;
+    // Windows hold no other windows here: always empty.
+    QVector<WindowId> descendants(WindowId window) override;
+    QVector<WindowId> topLevelWindows() override;
+    void startWatching() override;
+    void stopWatching() override;
+
+    // Ends the connection, also when the application quits, not left to the
+    // end of the process; later questions get empty answers.
+    void close();
+
+private:
+    // Connects when not connected; true once connected with a tree in the cache.
+    bool ensureTree();
+    void connectToCompositor();
+    // The socket named, then others of the compositor beside it.
+    QStringList socketsToTry() const;
+    void onConnected();
+    void onDisconnected();
+    void readMessages();
+    void send(quint32 type, const QByteArray &payload);
+    void requestTree();
+    void handleMessage(quint32 type, const QByteArray &payload);
+    void readTree(const QJsonObject &root);
+    void readWindowEvent(const QJsonObject &event);
+    void setActive(WindowId window);
+    void logOnce(const QString &kind, const QString &text);
+    void dropConnection();
+
+    QString configuredPath;
+    QString connectedPath;
+    QLocalSocket *socket = nullptr;
+    QTimer retryTimer;
+    QByteArray buffer;
+
+    QVector<WindowId> windows;
+    QHash<WindowId, quint32> processes;
+    WindowId active = 0;
+    bool haveTree = false;
+    bool treePending = false;
+    bool treeStale = false;
+    // A tree after a lost connection announces its focused window.
+    bool announceNextTree = false;
+    bool wasConnected = false;
+    bool watching = false;
+    bool closed = false;
+    QSet<QString> logged;
+};

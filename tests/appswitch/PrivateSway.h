@@ -1,0 +1,133 @@
+#pragma once
+// A compositor of the test's own: sway on its headless back end, with
+// XWayland, in a runtime folder of its own below /tmp. It refuses root: a test
+// run by root runs it as nobody and, being root, still reaches its socket.
+// The programs it starts through the compositor run as its user with its
+// WAYLAND_DISPLAY and DISPLAY.
+//
+//     PrivateSway sway;                     // a member of the test
+//     QVERIFY(sway.start());                // initTestCase(); SWAYSOCK names it
+//     sway.exec("env QT_QPA_PLATFORM=wayland " + program);
+//     QVERIFY(sway.command("[con_id=4] focus"));
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class PrivateSway
+{
+public:
+    ~PrivateSway() { stop(); }
+
+    static bool installed() { return !QStandardPaths::findExecutable("sway").isEmpty(); }
+
+    // The folder is made once and kept over restarts.
+    bool start()
+    {
+        if (!folder) {
+            folder = std::make_unique<QTemporaryDir>("/tmp/r7-sway-XXXXXX");
+            const passwd *user = ::getuid() == 0 ? getpwnam("nobody") : nullptr;
+            uid = user ? user->pw_uid : ::getuid() == 0 ? 65534 : ::getuid();
+            gid = user ? user->pw_gid : ::getuid() == 0 ? 65534 : ::getgid();
+            QFile config(folder->filePath("config"));
+            if (!folder->isValid() || !config.open(QIODevice::WriteOnly))
+                return false;
+            // XWayland from the start; no background program.
+            config.write("xwayland force\nswaybg_command -\n");
+            config.close();
+            if (::chown(QFile::encodeName(folder->path()).constData(), uid, gid) != 0
+                || ::chmod(QFile::encodeName(folder->path()).constData(), 0700) != 0)
+                return false;
+        }
+        QProcessEnvironment environment;
+        environment.insert("PATH", qEnvironmentVariable("PATH"));
+        environment.insert("HOME", folder->path());
+        environment.insert("XDG_RUNTIME_DIR", folder->path());
+        environment.insert("WLR_BACKENDS", "headless");
+        environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.setStandardOutputFile(QProcess::nullDevice());
+        const QStringList sway{"sway", "-c", folder->filePath("config")};
+        if (::getuid() == 0)
+            process.start("setpriv",
+                          QStringList{QString("--reuid=%1").arg(uid), QString("--regid=%1").arg(gid), "--clear-groups"}
+                              + sway);
+        else
+            process.start(sway.first(), sway.mid(1));
+        if (!process.waitForStarted())
+            return false;
+        m_socket = folder->filePath(QString("sway-ipc.%1.%2.sock").arg(uid).arg(process.processId()));
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(m_socket) || !command("nop")) {
+            if (waited.hasExpired(10000) || process.state() != QProcess::Running)
+                return false;
+            QTest::qWait(50);
+        }
+        // XWayland is up once the compositor hands its display to programs.
+        const QString display = folder->filePath("display");
+        QFile::remove(display);
+        while (!readFile(display).startsWith(':')) {
+            if (waited.hasExpired(10000))
+                return false;
+            exec("echo $DISPLAY > " + display);
+            QTest::qWait(100);
+        }
+        qputenv("SWAYSOCK", QFile::encodeName(m_socket));
+        return true;
+    }
+
+    // Ends the compositor (its programs lose their connections); true once gone.
+    bool stop()
+    {
+        if (process.state() == QProcess::NotRunning)
+            return true;
+        process.terminate();
+        return process.waitForFinished(10000);
+    }
+
+    QString socket() const { return m_socket; }
+    QString folderPath() const { return folder ? folder->path() : QString(); }
+
+    // A copy of the file in the folder, owned by the compositor's user.
+    QString copyIn(const QString &path, const QString &name) const
+    {
+        const QString copy = folder->filePath(name);
+        QFile::remove(copy);
+        if (!QFile::copy(path, copy) || ::chown(QFile::encodeName(copy).constData(), uid, gid) != 0)
+            return QString();
+        return copy;
+    }
+
+    // A command of the compositor's (as swaymsg takes it); true when it succeeded.
+    bool command(const QString &text) const
+    {
+        QProcess message;
+        message.start("swaymsg", {"-s", m_socket, "-q", text});
+        return message.waitForFinished(5000) && message.exitStatus() == QProcess::NormalExit && message.exitCode() == 0;
+    }
+    // Starts a shell command line as the compositor's user, with its environment.
+    bool exec(const QString &commandLine) const { return command("exec " + commandLine); }
+
+private:
+    static QByteArray readFile(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<QTemporaryDir> folder;
+    QProcess process;
+    QString m_socket;
+    uid_t uid = 0;
+    gid_t gid = 0;
+};

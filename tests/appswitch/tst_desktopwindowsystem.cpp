@@ -1,0 +1,176 @@
+// Which window system the detector follows: the session's kind and which of
+// the Wayland desktops' interfaces answer, with scripted candidates and a
+// scripted stand-in for X11; then the probe of a name on the session bus.
+#include "DesktopWindowSystem.h"
+#include "FakeWindowSystem.h"
+#include "PrivateSessionBus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QStringList warnings;
+
+void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        warnings.append(message);
+}
+
+// Two candidates answering as told; each probe is counted and each window
+// system made is a fake with one window of its own.
+struct Desktop
+{
+    QList<bool> answering;
+    QStringList probed;
+    FakeWindowSystem *made = nullptr;
+
+    std::unique_ptr<DesktopWindowSystem> build()
+    {
+        std::vector<DesktopWindowSystem::Candidate> candidates;
+        const QStringList names{"first", "second"};
+        for (int i = 0; i < names.size(); ++i) {
+            const QString name = names.at(i);
+            candidates.push_back({name,
+                                  [this, i, name] {
+                                      probed.append(name);
+                                      return answering.value(i);
+                                  },
+                                  [this, i] { return make(WindowSystem::WindowId(10 + i)); }});
+        }
+        return std::make_unique<DesktopWindowSystem>(std::move(candidates), [this] { return make(99); });
+    }
+
+    std::unique_ptr<WindowSystem> make(WindowSystem::WindowId window)
+    {
+        auto windows = std::make_unique<FakeWindowSystem>();
+        windows->addWindow(window, 4000 + window);
+        made = windows.get();
+        return windows;
+    }
+};
+
+} // namespace
+
+class TestDesktopWindowSystem : public QObject
+{
+    Q_OBJECT
+
+    PrivateSessionBus bus;
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<WindowSystem::WindowId>("WindowSystem::WindowId");
+        qInstallMessageHandler(keepWarnings);
+    }
+    void cleanupTestCase() { qInstallMessageHandler(nullptr); }
+
+    void choosesBySessionAndWhatAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("sessionType");
+        QTest::addColumn<QByteArray>("waylandDisplay");
+        QTest::addColumn<QList<bool>>("answering");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QStringList>("probed");
+        QTest::addColumn<bool>("saysXWaylandOnly");
+        QTest::newRow("X11 session") << QByteArray("x11") << QByteArray() << QList<bool>{true, true} << "X11"
+                                     << QStringList() << false;
+        QTest::newRow("nothing told") << QByteArray() << QByteArray() << QList<bool>{true, true} << "X11"
+                                      << QStringList() << false;
+        QTest::newRow("Wayland display, first answers")
+            << QByteArray() << QByteArray("wayland-0") << QList<bool>{true, true} << "first" << QStringList{"first"}
+            << false;
+        QTest::newRow("Wayland session, second answers")
+            << QByteArray("wayland") << QByteArray() << QList<bool>{false, true} << "second"
+            << QStringList{"first", "second"} << false;
+        QTest::newRow("Wayland, none answers")
+            << QByteArray("wayland") << QByteArray("wayland-1") << QList<bool>{false, false} << "X11"
+            << QStringList{"first", "second"} << true;
+    }
+    void choosesBySessionAndWhatAnswers()
+    {
+        QFETCH(QByteArray, sessionType);
+        QFETCH(QByteArray, waylandDisplay);
+        QFETCH(QList<bool>, answering);
+        QFETCH(QString, chosen);
+        QFETCH(QStringList, probed);
+        QFETCH(bool, saysXWaylandOnly);
+        qputenv("XDG_SESSION_TYPE", sessionType);
+        qputenv("WAYLAND_DISPLAY", waylandDisplay);
+        warnings.clear();
+        Desktop desktop{answering, {}, nullptr};
+        const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
+        QVERIFY(!desktop.made);
+
+        // The first question chooses; later ones, whatever changed, do not.
+        const WindowSystem::WindowId expected = chosen == "X11" ? 99 : chosen == "first" ? 10 : 11;
+        QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{expected});
+        QCOMPARE(windows->chosenName(), chosen);
+        QCOMPARE(desktop.probed, probed);
+        qputenv("XDG_SESSION_TYPE", sessionType == "x11" ? "wayland" : "x11");
+        desktop.answering = {true, true};
+        QCOMPARE(windows->windowProcessId(expected), 4000 + expected);
+        windows->startWatching();
+        QCOMPARE(&windows->chosen(), desktop.made);
+        QCOMPARE(desktop.probed, probed);
+        QCOMPARE(warnings.size(), saysXWaylandOnly ? 1 : 0);
+        if (saysXWaylandOnly)
+            QVERIFY(warnings.at(0).contains("following the XWayland windows only"));
+    }
+
+    // Every question goes to the chosen window system, and its notices come out.
+    void passesEverythingOn()
+    {
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        Desktop desktop{{false, true}, {}, nullptr};
+        const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
+        QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
+        windows->startWatching();
+        FakeWindowSystem *chosen = desktop.made;
+        QVERIFY(chosen && chosen->isWatching());
+        chosen->addWindow(12, 4012, 11);
+        QPixmap picture(8, 8);
+        picture.fill(Qt::red);
+        chosen->setWindowIcon(12, QIcon(picture));
+
+        chosen->activate(12);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.at(0).at(0).value<WindowSystem::WindowId>(), 12u);
+        QCOMPARE(windows->activeWindow(), 12u);
+        QCOMPARE(windows->windowProcessId(12), 4012u);
+        QCOMPARE(windows->descendants(11), QVector<WindowSystem::WindowId>{12});
+        QVERIFY(!windows->windowIcon(12).isNull());
+        QVERIFY(windows->windowIcon(11).isNull());
+        windows->stopWatching();
+        QVERIFY(!chosen->isWatching());
+        chosen->activate(11);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    void findsNamesOnTheSessionBus_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("owned") << "org.example.Owned" << true;
+        QTest::newRow("not owned") << "org.example.Nobody" << false;
+        QTest::newRow("not a name") << "not a bus name" << false;
+    }
+    void findsNamesOnTheSessionBus()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, owned);
+        if (bus.address().isEmpty()) {
+            QVERIFY(bus.start());
+            qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
+            QVERIFY(QDBusConnection::sessionBus().registerService("org.example.Owned"));
+        }
+        QCOMPARE(DesktopWindowSystem::sessionBusHasName(name), owned);
+    }
+};
+
+QTEST_MAIN(TestDesktopWindowSystem)
+#include "tst_desktopwindowsystem.moc"

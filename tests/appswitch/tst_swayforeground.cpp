@@ -1,0 +1,336 @@
+// The foreground detector on a real sway of the test's own (headless, with
+// XWayland): a native Wayland window and an XWayland window of two copies of
+// one small program, the focus moved between them by the compositor's
+// commands. Then what the compositor may send that makes no sense, from a
+// stand-in on a local socket.
+#include "DetectorFixture.h"
+#include "ExpertViewTestKit.h"
+#include "LinkProfile.h"
+#include "PrivateSway.h"
+#include "ProcessTools.h"
+#include "SampleModel.h"
+#include "SwayWindowSystem.h"
+
+#include <QCheckBox>
+#include <QLocalServer>
+#include <QScopeGuard>
+#include <QtEndian>
+
+namespace {
+
+using Detector = DetectorFixture<SwayWindowSystem, ProcessTools>;
+
+QByteArray frame(quint32 type, const QByteArray &payload)
+{
+    QByteArray message("i3-ipc");
+    message.resize(14);
+    qToLittleEndian(quint32(payload.size()), message.data() + 6);
+    qToLittleEndian(type, message.data() + 10);
+    return message + payload;
+}
+
+// A tree of one workspace with two windows, the second focused.
+QByteArray treeOfTwo()
+{
+    return R"({"id":1,"type":"root","nodes":[{"id":2,"type":"workspace","nodes":[
+        {"id":5,"type":"con","pid":501,"app_id":"a","shell":"xdg_shell","focused":false,"nodes":[]}],
+        "floating_nodes":[{"id":6,"type":"floating_con","pid":502,"shell":"xwayland","focused":true,
+        "window_properties":{"class":"B"},"nodes":[]}]}]})";
+}
+
+} // namespace
+
+class TestSwayForeground : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    PrivateSway sway;
+    QString nativeProgram;
+    QString xProgram;
+
+    QString settingsPath() const { return folder.filePath("settings.ini"); }
+
+    // The two programs' windows, started through the compositor.
+    void startPrograms()
+    {
+        QVERIFY(sway.exec("env QT_QPA_PLATFORM=wayland ASAN_OPTIONS=detect_leaks=0 " + nativeProgram));
+        QVERIFY(sway.exec("env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 " + xProgram));
+    }
+
+    static QString programOf(WindowSystem &windows, WindowSystem::WindowId window)
+    {
+        return QFileInfo(ProcessTools().executablePath(windows.windowProcessId(window))).fileName();
+    }
+
+    // The window of the program of that file name; 0 when it has none.
+    static WindowSystem::WindowId windowOf(WindowSystem &windows, const QString &program)
+    {
+        for (const WindowSystem::WindowId window : windows.topLevelWindows()) {
+            if (programOf(windows, window) == program)
+                return window;
+        }
+        return 0;
+    }
+
+    void focus(WindowSystem::WindowId window) { QVERIFY(sway.command(QString("[con_id=%1] focus").arg(window))); }
+
+    // The two windows by turns, four times, the one without the focus
+    // first: focusing the focused window changes nothing.
+    static QVector<WindowSystem::WindowId> byTurns(WindowSystem &windows, WindowSystem::WindowId a,
+                                                   WindowSystem::WindowId b)
+    {
+        if (windows.activeWindow() == a)
+            std::swap(a, b);
+        return {a, b, a, b};
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<WindowSystem::WindowId>("WindowSystem::WindowId");
+        if (!PrivateSway::installed())
+            QSKIP("sway is not installed (tools/setup.sh installs it)");
+        QVERIFY(sway.start());
+        nativeProgram = sway.copyIn(R7_WINDOW_CLIENT, "natwin");
+        xProgram = sway.copyIn(R7_WINDOW_CLIENT, "xwin");
+        QVERIFY(!nativeProgram.isEmpty() && !xProgram.isEmpty());
+        startPrograms();
+        // A recheck tick could see a change before its notice arrives.
+        QSettings(settingsPath(), QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
+        ExpertViewRig::initTestCase();
+    }
+
+    // Both kinds of window are listed with their programs and each focus
+    // change names the program; nothing once switching stops; a reload of
+    // the configuration keeps the connection.
+    void followsTheFocusBetweenNativeAndXWaylandWindows()
+    {
+        Detector detector(settingsPath());
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"), 10000);
+        const WindowSystem::WindowId native = windowOf(detector.windows, "natwin");
+        const WindowSystem::WindowId x = windowOf(detector.windows, "xwin");
+        QVERIFY(detector.windows.descendants(native).isEmpty());
+
+        QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
+        ForegroundWrapper::instance()->start();
+        LogRecorder log;
+        const QVector<WindowSystem::WindowId> turns = byTurns(detector.windows, native, x);
+        for (int i = 0; i < turns.size(); ++i) {
+            if (i == 3)
+                QVERIFY(sway.command("reload"));
+            focus(turns.at(i));
+            QTRY_COMPARE(announced.count(), i + 1);
+            QCOMPARE(announced.last().at(0).toString(), QString(turns.at(i) == x ? "xwin" : "natwin"));
+            QCOMPARE(detector.windows.activeWindow(), turns.at(i));
+        }
+        QCOMPARE(log.count("SwayWindowSystem:"), 0);
+
+        ForegroundWrapper::instance()->stop();
+        focus(turns.at(0));
+        QTest::qWait(300);
+        QCOMPARE(announced.count(), 4);
+        QCOMPARE(detector.windows.activeWindow(), turns.at(0));
+    }
+
+    // The chooser's probe: SWAYSOCK names a socket that takes a connection.
+    void availableWhenTheNamedSocketAnswers_data()
+    {
+        QTest::addColumn<QString>("named"); // a file name in the test's folder; empty: unset
+        QTest::addColumn<bool>("available");
+        QTest::newRow("unset") << QString() << false;
+        QTest::newRow("no such file") << "gone.sock" << false;
+        QTest::newRow("a plain file") << "plain.sock" << false;
+        QTest::newRow("a listening socket") << "listening.sock" << true;
+    }
+    void availableWhenTheNamedSocketAnswers()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, available);
+        const QByteArray before = qgetenv("SWAYSOCK");
+        const auto restore = qScopeGuard([&] { qputenv("SWAYSOCK", before); });
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("listening.sock")));
+        QFile plain(folder.filePath("plain.sock"));
+        QVERIFY(plain.open(QIODevice::WriteOnly));
+        if (named.isEmpty())
+            qunsetenv("SWAYSOCK");
+        else
+            qputenv("SWAYSOCK", QFile::encodeName(folder.filePath(named)));
+        QCOMPARE(SwayWindowSystem::available(), available);
+    }
+
+    // A compositor that sends what cannot be read: each kind logged once and
+    // ignored; a broken frame ends the connection, which is opened again.
+    void malformedMessagesAreLoggedOnceAndIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<QString>("logged");
+        QTest::addColumn<bool>("reconnects");
+        QTest::newRow("tree no JSON") << frame(4, "{\"id\":") << "no JSON object" << false;
+        QTest::newRow("tree an array") << frame(4, "[1]") << "no JSON object" << false;
+        QTest::newRow("unexpected type") << frame(77, "{}") << "unexpected type 4d" << false;
+        QTest::newRow("event without window")
+            << frame(0x80000003u, R"({"change":"focus"})") << "without a change or window" << false;
+        QTest::newRow("refused subscription") << frame(2, R"({"success":false})") << "refused" << false;
+        QTest::newRow("no header") << QByteArray("i4-ipc\x02\0\0\0\x04\0\0\0{}", 16) << "without the header" << true;
+        QTest::newRow("absurd length") << frame(4, "{}").replace(6, 4, "\xff\xff\xff\xff") << "a message of" << true;
+    }
+    void malformedMessagesAreLoggedOnceAndIgnored()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(QString, logged);
+        QFETCH(bool, reconnects);
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("fake.sock")));
+        SwayWindowSystem windows(server.fullServerName());
+        windows.startWatching();
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket *peer = server.nextPendingConnection();
+
+        LogRecorder log;
+        peer->write(message);
+        peer->flush();
+        const auto loggedLines = [&] { return log.matching("SwayWindowSystem:").filter(logged).size(); };
+        QTRY_COMPARE(loggedLines(), 1);
+        if (reconnects) {
+            QTRY_VERIFY(server.hasPendingConnections());
+            peer = server.nextPendingConnection();
+            QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
+        } else {
+            peer->write(message);
+            peer->flush();
+            QTest::qWait(100);
+            QCOMPARE(log.count("SwayWindowSystem:"), 1);
+        }
+        // What comes after is read as usual.
+        QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
+        peer->write(frame(4, treeOfTwo()));
+        peer->write(frame(0x80000003u, R"({"change":"focus","container":{"id":5,"pid":501,"shell":"xdg_shell"}})"));
+        peer->flush();
+        // After a new connection its first tree announces the focus found there.
+        QTRY_COMPARE(changed.count(), reconnects ? 2 : 1);
+        if (reconnects)
+            QCOMPARE(changed.first().at(0).value<WindowSystem::WindowId>(), 6u);
+        QCOMPARE(changed.last().at(0).value<WindowSystem::WindowId>(), 5u);
+        QCOMPARE(windows.topLevelWindows(), QVector<WindowSystem::WindowId>({5, 6}));
+        QCOMPARE(windows.windowProcessId(6), 502u);
+        QCOMPARE(windows.activeWindow(), 5u);
+    }
+
+    // The connection ends when the application quits, and is not opened again.
+    void connectionEndsWhenTheApplicationQuits()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("quitting.sock")));
+        SwayWindowSystem windows(server.fullServerName());
+        windows.startWatching();
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket *peer = server.nextPendingConnection();
+        peer->write(frame(4, treeOfTwo()));
+        peer->flush();
+        QTRY_COMPARE(windows.activeWindow(), 6u);
+
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QTRY_COMPARE(peer->state(), QLocalSocket::UnconnectedState);
+        QCOMPARE(windows.activeWindow(), 0u);
+        QVERIFY(windows.topLevelWindows().isEmpty());
+        QTest::qWait(700);
+        QVERIFY(!server.hasPendingConnections());
+    }
+
+    // The restarted compositor names a new socket; the detector finds it
+    // and follows again. Before the program's own detector follows sway,
+    // which would lose it too.
+    void followsAgainAfterARestart()
+    {
+        Detector detector(settingsPath());
+        QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
+        ForegroundWrapper::instance()->start();
+        QVERIFY(detector.windows.activeWindow() != 0);
+        const QString before = sway.socket();
+
+        LogRecorder log;
+        QVERIFY(sway.stop());
+        QTRY_COMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
+        QCOMPARE(detector.windows.activeWindow(), 0u);
+        QVERIFY(detector.windows.topLevelWindows().isEmpty());
+        QVERIFY(sway.start());
+        QVERIFY(sway.socket() != before);
+        startPrograms();
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"), 10000);
+
+        const WindowSystem::WindowId x = windowOf(detector.windows, "xwin");
+        for (const WindowSystem::WindowId window : byTurns(detector.windows, windowOf(detector.windows, "natwin"), x)) {
+            announced.clear();
+            focus(window);
+            QTRY_COMPARE(announced.count(), 1);
+            QCOMPARE(announced.last().at(0).toString(), QString(window == x ? "xwin" : "natwin"));
+        }
+        QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
+        ForegroundWrapper::instance()->stop();
+    }
+
+    // With the simulated mouse connected, the two programs linked to two
+    // profiles and automatic switching on, the program's own detector follows
+    // sway in a Wayland session: every focus change switches the mouse's
+    // profile, and the link dialog lists both programs.
+    void switchesTheMouseProfileOnEveryFocusChange()
+    {
+        qputenv("WAYLAND_DISPLAY", "wayland-1");
+        ExpertViewRig rig;
+        rig.init();
+        const auto done = qScopeGuard([&] {
+            ForegroundWrapper::instance()->stop();
+            rig.cleanup();
+        });
+        LogRecorder log;
+        settings().setValue("HasBeenRunBefore", true);
+        PackageCreator *store = PackageCreator::instance();
+        SampleModel::emptyModel();
+        const QStringList programs{"natwin", "xwin"};
+        for (int i = 0; i < programs.size(); ++i) {
+            const QString name = programs.at(i);
+            ProfileData *profile = store->addProfile(i, 255, "Profile " + name);
+            profile->linkedAppPaths = QStringList{name};
+            profile->linkedAppNames = QStringList{name};
+        }
+        store->setAutoSwitching(true);
+        store->setCurrentProfile(store->globalProfile());
+        QVERIFY(ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath()));
+        SampleModel::emptyModel();
+        rig.build();
+        rig.plugIn();
+        QVERIFY(SimpleModel::instance()->autoSwitching());
+
+        WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
+        QTRY_VERIFY_WITH_TIMEOUT(windowOf(windows, "natwin") && windowOf(windows, "xwin"), 10000);
+        QVERIFY(log.contains("DesktopWindowSystem: following the windows through sway"));
+        const WindowSystem::WindowId native = windowOf(windows, "natwin");
+        const WindowSystem::WindowId x = windowOf(windows, "xwin");
+
+        for (const WindowSystem::WindowId window : byTurns(windows, x, native)) {
+            const QString program = window == x ? "xwin" : "natwin";
+            const int switches = rig.fixture->mouse()->countOf(1, 10, 30);
+            log.clear();
+            focus(window);
+            QTRY_COMPARE(SimpleModel::instance()->activeProfile()->name, "Profile " + program);
+            QTRY_COMPARE(rig.fixture->mouse()->countOf(1, 10, 30), switches + 1);
+            const int identified = log.indexOf("ForegroundDetector: App identified: " + program);
+            QVERIFY(identified >= 0);
+            QVERIFY(log.indexOf("Switching to Profile " + program, identified) > identified);
+        }
+
+        // Neither is linked to the profile the dialog links to.
+        LinkProfile dialog(nullptr, {}, "Global", "tamsel");
+        QStringList listed;
+        for (const QCheckBox *box : dialog.findChildren<QCheckBox *>())
+            listed.append(box->objectName());
+        QVERIFY(listed.contains("natwin"));
+        QVERIFY(listed.contains("xwin"));
+    }
+};
+
+QTEST_MAIN(TestSwayForeground)
+#include "tst_swayforeground.moc"
