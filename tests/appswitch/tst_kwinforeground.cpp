@@ -60,13 +60,6 @@ private:
     QString settingsPath() const { return folder.filePath("settings.ini"); }
     QString program(const QString &name) const { return folder.filePath(name); }
 
-    void startWindows()
-    {
-        kwin.startWindow(notes, program("notes"), "Notes", KWinSession::Wayland);
-        QVERIFY(notes.waitForStarted());
-        kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
-        QVERIFY(game.waitForStarted());
-    }
     static void end(QProcess &process)
     {
         process.kill();
@@ -119,9 +112,11 @@ private slots:
         QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
 
         // A new window takes the focus.
-        startWindows();
-        QTRY_COMPARE(processIds(detector.windows), bothProcesses());
-        QTRY_VERIFY(!announced.isEmpty() && announced.last().at(0).toString() == "game");
+        kwin.startWindow(notes, program("notes"), "Notes", KWinSession::Wayland);
+        QTRY_VERIFY(!announced.isEmpty() && announced.last().at(0).toString() == "notes");
+        kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
+        QTRY_VERIFY(announced.last().at(0).toString() == "game");
+        QCOMPARE(processIds(detector.windows), bothProcesses());
 
         for (const QString name : {"notes", "game", "notes"}) {
             const int before = announced.size();
