@@ -84,10 +84,9 @@ KWinWindowSystem::~KWinWindowSystem()
 
 bool KWinWindowSystem::available(const QDBusConnection &bus)
 {
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("NameHasOwner"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
     ask << kwinService;
     const QDBusMessage reply = bus.call(ask, QDBus::Block, 40);
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
@@ -177,7 +176,8 @@ bool KWinWindowSystem::setUp()
     }
     serviceWatcher = new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &KWinWindowSystem::ownerChanged);
-    objectRegistered = bus.isConnected() && bus.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots);
+    objectRegistered =
+        bus.isConnected() && bus.registerObject(objectPath(), this, QDBusConnection::ExportScriptableSlots);
     if (!objectRegistered) {
         qWarning().noquote() << "KWinWindowSystem: no session bus to hear KWin on; foreground applications are not"
                                 " detected";
@@ -196,10 +196,9 @@ void KWinWindowSystem::askForOwner()
     if (askingOwner)
         return;
     askingOwner = true;
-    QDBusMessage ask = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("/org/freedesktop/DBus"),
-                                                      QStringLiteral("org.freedesktop.DBus"),
-                                                      QStringLiteral("GetNameOwner"));
+    QDBusMessage ask =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetNameOwner"));
     ask << kwinService;
     const quint64 asked = generation;
     call(ask, [this, asked](const QDBusMessage &reply) {
@@ -297,7 +296,8 @@ void KWinWindowSystem::runScript(int id, bool kwin6Path)
                  runScript(id, false);
                  return;
              }
-             loadFailed(QStringLiteral("run"), QStringLiteral("KWin did not run the script: %1").arg(reply.errorMessage()));
+             loadFailed(QStringLiteral("run"),
+                        QStringLiteral("KWin did not run the script: %1").arg(reply.errorMessage()));
          });
 }
 
@@ -432,7 +432,8 @@ void KWinWindowSystem::windowActivated(const QString &window)
         return;
     QJsonValue value;
     if (!parseJson(window, value)) {
-        warnOnce(QStringLiteral("text"), QStringLiteral("KWinWindowSystem: ignored a report from KWin that is not JSON: %1").arg(window));
+        warnOnce(QStringLiteral("text"),
+                 QStringLiteral("KWinWindowSystem: ignored a report from KWin that is not JSON: %1").arg(window));
         return;
     }
     // A switch first activates no window; the window that follows is the news.
@@ -452,7 +453,8 @@ void KWinWindowSystem::windowAdded(const QString &window)
     if (parseJson(window, value))
         takeWindow(value, QStringLiteral("new window"));
     else
-        warnOnce(QStringLiteral("text"), QStringLiteral("KWinWindowSystem: ignored a report from KWin that is not JSON: %1").arg(window));
+        warnOnce(QStringLiteral("text"),
+                 QStringLiteral("KWinWindowSystem: ignored a report from KWin that is not JSON: %1").arg(window));
 }
 
 void KWinWindowSystem::windowRemoved(const QString &window)
@@ -464,7 +466,8 @@ void KWinWindowSystem::windowRemoved(const QString &window)
     const WindowId id = idsByUuid.take(uuid);
     if (!id) {
         if (uuid.isEmpty())
-            warnOnce(QStringLiteral("removal"), QStringLiteral("KWinWindowSystem: ignored a malformed removal from KWin: %1").arg(window));
+            warnOnce(QStringLiteral("removal"),
+                     QStringLiteral("KWinWindowSystem: ignored a malformed removal from KWin: %1").arg(window));
         return;
     }
     windows.remove(id);

@@ -39,7 +39,7 @@ public:
     ~KWinWindowSystem() override;
 
     // Whether KWin is on the bus, asked with a short time limit.
-    static bool available(const QDBusConnection &bus);
+    static bool available(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
     WindowId activeWindow() override;
     quint32 windowProcessId(WindowId window) override;

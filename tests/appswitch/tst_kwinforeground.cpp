@@ -76,9 +76,9 @@ private:
     {
         QString quoted = text;
         quoted.replace('\\', "\\\\").replace('"', "\\\"");
-        return kwin.runScript(QString("callDBus(\"%1\", \"%2\", \"org.corvanelle.r7.KWinWindows\", \"%3\", \"%4\");")
-                                  .arg(QDBusConnection::sessionBus().baseService(), windows.objectPath(), method,
-                                       quoted));
+        return kwin.runScript(
+            QString("callDBus(\"%1\", \"%2\", \"org.corvanelle.r7.KWinWindows\", \"%3\", \"%4\");")
+                .arg(QDBusConnection::sessionBus().baseService(), windows.objectPath(), method, quoted));
     }
 
 private slots:
@@ -165,9 +165,9 @@ private slots:
         const WindowSystem::WindowId active = windows.activeWindow();
         warnings.clear();
 
-        QDBusMessage report = QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(),
-                                                             windows.objectPath(), "org.corvanelle.r7.KWinWindows",
-                                                             "windowActivated");
+        QDBusMessage report =
+            QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), windows.objectPath(),
+                                           "org.corvanelle.r7.KWinWindows", "windowActivated");
         report << R"({"id":"{forged}","pid":1,"resourceClass":"x","caption":"x"})";
         // From another connection of this process: the reply comes from its own event loop.
         for (int i = 0; i < 2; ++i) {
@@ -187,15 +187,26 @@ private slots:
         QTest::addColumn<QString>("method");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("not JSON") << "windowActivated" << "{id:" << "not JSON";
-        QTest::newRow("no id") << "windowActivated" << R"({"pid":12})" << "malformed activation";
-        QTest::newRow("pid a text") << "windowActivated" << R"({"id":"{a}","pid":"12"})" << "malformed activation";
-        QTest::newRow("pid a fraction") << "windowAdded" << R"({"id":"{a}","pid":1.5})" << "malformed new window";
-        QTest::newRow("pid too large") << "windowAdded" << R"({"id":"{a}","pid":4294967296})"
+        QTest::newRow("not JSON") << "windowActivated"
+                                  << "{id:"
+                                  << "not JSON";
+        QTest::newRow("no id") << "windowActivated"
+                               << R"({"pid":12})"
+                               << "malformed activation";
+        QTest::newRow("pid a text") << "windowActivated"
+                                    << R"({"id":"{a}","pid":"12"})"
+                                    << "malformed activation";
+        QTest::newRow("pid a fraction") << "windowAdded"
+                                        << R"({"id":"{a}","pid":1.5})"
+                                        << "malformed new window";
+        QTest::newRow("pid too large") << "windowAdded"
+                                       << R"({"id":"{a}","pid":4294967296})"
                                        << "malformed new window";
-        QTest::newRow("list not an object") << "windowList" << "[]"
+        QTest::newRow("list not an object") << "windowList"
+                                            << "[]"
                                             << "malformed window list";
-        QTest::newRow("removal without id") << "windowRemoved" << "{}"
+        QTest::newRow("removal without id") << "windowRemoved"
+                                            << "{}"
                                             << "malformed removal";
     }
 
@@ -239,6 +250,16 @@ private slots:
         windows.stopWatching();
     }
 
+    void unloadsTheScriptWhenTheApplicationQuits()
+    {
+        KWinWindowSystem windows;
+        windows.startWatching();
+        QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        qApp->exec();
+        QTRY_VERIFY(!kwin.isScriptLoaded(windows.scriptName()));
+    }
+
     // Last: it ends KWin, with the windows.
     void followsKWinAgainWhenItIsBack()
     {
@@ -249,10 +270,12 @@ private slots:
         QTRY_VERIFY(detector.windows.activeWindow() != 0);
         warnings.clear();
 
+        QVERIFY(KWinWindowSystem::available());
         kwin.stop();
         end(notes);
         end(game);
         QTRY_COMPARE(warningsContaining("KWin left the session bus"), 1);
+        QVERIFY(!KWinWindowSystem::available());
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QElapsedTimer clock;
         clock.start();
@@ -260,6 +283,7 @@ private slots:
         QVERIFY(clock.elapsed() < 50);
 
         QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
+        QVERIFY(KWinWindowSystem::available());
         QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
         kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
         QTRY_VERIFY(!announced.isEmpty());

@@ -109,8 +109,8 @@ class TestKWinSwitching : public QObject
                 QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
             // The offer opens over the link dialog once the link is made.
             if (offer)
-                yes = std::make_unique<DialogAnswerer>(
-                    [](QWidget *offered) { WidgetDriver::clickText(offered, "Yes"); });
+                yes =
+                    std::make_unique<DialogAnswerer>([](QWidget *offered) { WidgetDriver::clickText(offered, "Yes"); });
             WidgetDriver::click(dialog, "pushButton_link_selected");
         });
         QVERIFY(WidgetDriver::click(tree()->currentPage()->linkedApps(), "pushButton_add"));
@@ -179,8 +179,8 @@ private slots:
         // Each step moves the focus away from the window in front.
         KWinWindowSystem &windows = detector->windows;
         const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
-        const QStringList order = gameInFront ? QStringList{"Notes", "Game", "Notes", "Game"}
-                                              : QStringList{"Game", "Notes", "Game", "Notes"};
+        const QStringList order =
+            gameInFront ? QStringList{"Notes", "Game", "Notes", "Game"} : QStringList{"Game", "Notes", "Game", "Notes"};
         for (const QString &caption : order) {
             const QString app = caption.toLower();
             const QString profile = app == "notes" ? "Writing" : "Work";

@@ -76,7 +76,7 @@ public:
         kwin.setStandardOutputFile(folder.filePath("kwin.log"), QIODevice::Append);
         kwin.setStandardErrorFile(folder.filePath("kwin.log"), QIODevice::Append);
         kwin.start(folder.filePath("bin/kwin_wayland"), {"--virtual", "--xwayland", "--no-lockscreen", "--socket",
-                                                          "r7-kwin", "--exit-with-session", session.fileName()});
+                                                         "r7-kwin", "--exit-with-session", session.fileName()});
         if (!kwin.waitForStarted())
             return fail("kwin_wayland does not start: " + kwin.errorString());
         QElapsedTimer clock;
@@ -160,8 +160,8 @@ public:
         file.write(source.toUtf8());
         file.close();
         const QString name = QString("r7-test-%1").arg(scripts);
-        QDBusMessage load = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
-                                                           "loadScript");
+        QDBusMessage load =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript");
         load << path << name;
         const QDBusMessage loaded = connection().call(load);
         if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
@@ -169,8 +169,8 @@ public:
         const int id = loaded.arguments().value(0).toInt();
         const QDBusMessage ran = connection().call(
             QDBusMessage::createMethodCall("org.kde.KWin", QString("/%1").arg(id), "org.kde.kwin.Script", "run"));
-        QDBusMessage unload = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
-                                                             "unloadScript");
+        QDBusMessage unload =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript");
         unload << name;
         connection().call(unload);
         return ran.type() == QDBusMessage::ReplyMessage;
@@ -188,8 +188,8 @@ public:
 
     bool isScriptLoaded(const QString &name)
     {
-        QDBusMessage ask = QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting",
-                                                          "isScriptLoaded");
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded");
         ask << name;
         return connection().call(ask).arguments().value(0).toBool();
     }
