@@ -17,6 +17,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -234,20 +235,36 @@ private slots:
         windows.stopWatching();
     }
 
+    // An X11 window that does not name its process (no _NET_WM_PID).
     void anX11WindowWithoutProcessIsNoProgram()
     {
-        KWinWindowSystem windows;
-        QSignalSpy changes(&windows, &WindowSystem::activeWindowChanged);
-        windows.startWatching();
-        QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
-        QVERIFY(reportAsKWin(windows, "windowActivated",
-                             R"({"id":"{nameless}","pid":0,"resourceClass":"","caption":"nameless"})"));
+        Detector detector(settingsPath());
+        QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
+        QSignalSpy changes(&detector.windows, &WindowSystem::activeWindowChanged);
+        ForegroundWrapper::instance()->start();
+        QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
+
+        qputenv("XAUTHORITY", kwin.x11Authority());
+        xcb_connection_t *x = xcb_connect(kwin.x11Display().constData(), nullptr);
+        qunsetenv("XAUTHORITY");
+        QVERIFY(!xcb_connection_has_error(x));
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
+        const xcb_window_t nameless = xcb_generate_id(x);
+        xcb_create_window(x, XCB_COPY_FROM_PARENT, nameless, screen->root, 0, 0, 100, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_map_window(x, nameless);
+        xcb_flush(x);
+
+        // KWin gives the new window the focus.
         QTRY_COMPARE(changes.size(), 1);
         const auto window = changes.at(0).at(0).value<WindowSystem::WindowId>();
         QVERIFY(window != 0);
-        QCOMPARE(windows.activeWindow(), window);
-        QCOMPARE(windows.windowProcessId(window), 0u);
-        windows.stopWatching();
+        QCOMPARE(detector.windows.activeWindow(), window);
+        QCOMPARE(detector.windows.windowProcessId(window), 0u);
+        QTest::qWait(100);
+        QVERIFY(announced.isEmpty());
+        xcb_disconnect(x);
+        ForegroundWrapper::instance()->stop();
     }
 
     void unloadsTheScriptWhenTheApplicationQuits()
