@@ -71,15 +71,10 @@ KWinWindowSystem::KWinWindowSystem(const QDBusConnection &bus, QObject *parent)
 
 KWinWindowSystem::~KWinWindowSystem()
 {
-    if (listWait)
-        listWait->quit();
     // A program's own window system may outlive the application object, and
     // with it the bus connection.
-    if (QCoreApplication::instance()) {
-        unloadScript();
-        if (objectRegistered)
-            bus.unregisterObject(objectPath());
-    }
+    if (QCoreApplication::instance())
+        close();
 }
 
 bool KWinWindowSystem::available(const QDBusConnection &bus)
@@ -168,6 +163,8 @@ void KWinWindowSystem::stopWatching()
 
 bool KWinWindowSystem::setUp()
 {
+    if (closed)
+        return false;
     if (serviceWatcher)
         return objectRegistered;
     if (!busTaken) {
@@ -184,11 +181,25 @@ bool KWinWindowSystem::setUp()
         return false;
     }
     if (QCoreApplication *application = QCoreApplication::instance())
-        connect(application, &QCoreApplication::aboutToQuit, this, [this] {
-            watching = listing = false;
-            unloadScript();
-        });
+        connect(application, &QCoreApplication::aboutToQuit, this, &KWinWindowSystem::close);
     return true;
+}
+
+void KWinWindowSystem::close()
+{
+    if (closed)
+        return;
+    closed = true;
+    watching = listing = false;
+    unloadScript();
+    if (objectRegistered)
+        bus.unregisterObject(objectPath());
+    objectRegistered = false;
+    // The bus connection is not held past the application, which may end
+    // before this object does.
+    delete serviceWatcher;
+    serviceWatcher = nullptr;
+    bus = QDBusConnection(QString());
 }
 
 void KWinWindowSystem::askForOwner()

@@ -72,6 +72,8 @@ private:
     enum class Script { Unloaded, Loading, Loaded };
 
     bool setUp();
+    // Unloads the script and lets go of the bus, for good.
+    void close();
     bool wanted() const { return watching || listing; }
     void askForOwner();
     void ownerChanged(const QString &name, const QString &oldOwner, const QString &newOwner);
@@ -90,6 +92,7 @@ private:
 
     QDBusConnection bus;
     bool busTaken = false;
+    bool closed = false;
     bool objectRegistered = false;
     QString scriptPath;
     int instance = 0;
