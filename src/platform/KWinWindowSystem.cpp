@@ -62,13 +62,6 @@ KWinWindowSystem::KWinWindowSystem(QObject *parent)
     , instance(++instances)
 {}
 
-KWinWindowSystem::KWinWindowSystem(const QDBusConnection &bus, QObject *parent)
-    : WindowSystem(parent)
-    , bus(bus)
-    , busTaken(true)
-    , instance(++instances)
-{}
-
 KWinWindowSystem::~KWinWindowSystem()
 {
     // A program's own window system may outlive the application object, and
@@ -167,10 +160,7 @@ bool KWinWindowSystem::setUp()
         return false;
     if (serviceWatcher)
         return objectRegistered;
-    if (!busTaken) {
-        bus = QDBusConnection::sessionBus();
-        busTaken = true;
-    }
+    bus = QDBusConnection::sessionBus();
     serviceWatcher = new QDBusServiceWatcher(kwinService, bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(serviceWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this, &KWinWindowSystem::ownerChanged);
     objectRegistered =

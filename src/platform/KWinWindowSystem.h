@@ -32,10 +32,8 @@ class KWinWindowSystem : public WindowSystem, protected QDBusContext
     Q_CLASSINFO("D-Bus Interface", "org.corvanelle.r7.KWinWindows")
 
 public:
-    // The session bus, taken on first use.
+    // On the session bus, taken on first use.
     explicit KWinWindowSystem(QObject *parent = nullptr);
-    // Another bus (tests run their own).
-    explicit KWinWindowSystem(const QDBusConnection &bus, QObject *parent = nullptr);
     ~KWinWindowSystem() override;
 
     // Whether KWin is on the bus, asked with a short time limit.
@@ -91,7 +89,6 @@ private:
     void warnOnce(const QString &kind, const QString &text);
 
     QDBusConnection bus;
-    bool busTaken = false;
     bool closed = false;
     bool objectRegistered = false;
     QString scriptPath;
