@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 const QString kwinService = QStringLiteral("org.kde.KWin");
@@ -389,7 +391,10 @@ WindowSystem::WindowId KWinWindowSystem::takeWindow(const QJsonValue &value, con
     const QString uuid = object.value(QLatin1String("id")).toString();
     const QJsonValue pid = object.value(QLatin1String("pid"));
     const double number = pid.toDouble(-1);
-    if (uuid.isEmpty() || !pid.isDouble() || number != double(qint64(number)) || number > 0xffffffffu) {
+    // A whole number that a process id (or KWin's -1 for none) can be.
+    const bool whole =
+        pid.isDouble() && number >= -2147483648.0 && number <= 4294967295.0 && std::floor(number) == number;
+    if (uuid.isEmpty() || !whole) {
         warnOnce(QStringLiteral("window"),
                  QStringLiteral("KWinWindowSystem: ignored a malformed %1 from KWin: %2")
                      .arg(what, QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))));

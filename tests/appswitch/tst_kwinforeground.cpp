@@ -200,6 +200,9 @@ private slots:
         QTest::newRow("pid a fraction") << "windowAdded"
                                         << R"({"id":"{a}","pid":1.5})"
                                         << "malformed new window";
+        QTest::newRow("pid far too large") << "windowAdded"
+                                           << R"({"id":"{a}","pid":1e300})"
+                                           << "malformed new window";
         QTest::newRow("pid too large") << "windowAdded"
                                        << R"({"id":"{a}","pid":4294967296})"
                                        << "malformed new window";
