@@ -113,15 +113,15 @@ private slots:
         QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
 
         // A new window takes the focus.
-        kwin.startWindow(notes, program("notes"), "Notes", KWinSession::Wayland);
+        kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
         QTRY_VERIFY(!announced.isEmpty() && announced.last().at(0).toString() == "notes");
-        kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
+        kwin.startWindow(game, program("game"), KWinSession::XWayland);
         QTRY_VERIFY(announced.last().at(0).toString() == "game");
         QCOMPARE(processIds(detector.windows), bothProcesses());
 
         for (const QString name : {"notes", "game", "notes"}) {
             const int before = announced.size();
-            QVERIFY(kwin.activate(name == "notes" ? "Notes" : "Game"));
+            QVERIFY(kwin.activate(name));
             QTRY_COMPARE(announced.size(), before + 1);
             QCOMPARE(announced.last().at(0).toString(), name);
             const QProcess &owner = name == "notes" ? notes : game;
@@ -135,7 +135,7 @@ private slots:
         ForegroundWrapper::instance()->stop();
         QTRY_VERIFY(!kwin.isScriptLoaded(detector.windows.scriptName()));
         const int stopped = announced.size();
-        QVERIFY(kwin.activate("Game"));
+        QVERIFY(kwin.activate("game"));
         QTest::qWait(300);
         QCOMPARE(announced.size(), stopped);
     }
@@ -305,7 +305,7 @@ private slots:
         QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
         QVERIFY(KWinWindowSystem::available());
         QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
-        kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
+        kwin.startWindow(game, program("game"), KWinSession::XWayland);
         QTRY_VERIFY(!announced.isEmpty());
         QCOMPARE(announced.last().at(0).toString(), QString("game"));
         QCOMPARE(warnings.size(), 1);

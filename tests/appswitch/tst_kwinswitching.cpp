@@ -161,8 +161,8 @@ private slots:
         run->awaitWindow(view());
         run->plugIn();
 
-        kwin.startWindow(notes, program("notes"), "Notes", KWinSession::Wayland);
-        kwin.startWindow(game, program("game"), "Game", KWinSession::XWayland);
+        kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
+        kwin.startWindow(game, program("game"), KWinSession::XWayland);
         QVERIFY(notes.waitForStarted() && game.waitForStarted());
         // Both on the desktop before the dialog lists them.
         QTRY_COMPARE(detector->windows.topLevelWindows().size(), 2);
@@ -180,12 +180,11 @@ private slots:
         KWinWindowSystem &windows = detector->windows;
         const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
         const QStringList order =
-            gameInFront ? QStringList{"Notes", "Game", "Notes", "Game"} : QStringList{"Game", "Notes", "Game", "Notes"};
-        for (const QString &caption : order) {
-            const QString app = caption.toLower();
+            gameInFront ? QStringList{"notes", "game", "notes", "game"} : QStringList{"game", "notes", "game", "notes"};
+        for (const QString &app : order) {
             const QString profile = app == "notes" ? "Writing" : "Work";
             logged.clear();
-            QVERIFY(kwin.activate(caption));
+            QVERIFY(kwin.activate(app));
             QTRY_COMPARE(lastSwitchedProfile(run->mouse()), app == "notes" ? writing : work);
             run->settle();
             QTRY_VERIFY2(logged.contains("Switching to " + profile), qPrintable(logged.join('\n')));

@@ -6,8 +6,8 @@
 //     QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
 //     qputenv("DBUS_SESSION_BUS_ADDRESS", kwin.busAddress().toUtf8());   // before the first use of the session bus
 //     QProcess window;
-//     kwin.startWindow(window, programCopy, "Notes", KWinSession::Wayland);
-//     QVERIFY(kwin.activate("Notes"));   // through a KWin script of the test's own
+//     kwin.startWindow(window, folder + "/notes", KWinSession::Wayland);  // a copy of r7_testwindow
+//     QVERIFY(kwin.activate("notes"));   // by title, through a KWin script of the test's own
 //
 // The installed kwin_wayland carries a file capability that a container
 // without it in its bounding set refuses to exec; a copy has none, and its
@@ -132,9 +132,9 @@ public:
         return QDBusConnection(connectionName);
     }
 
-    // Starts program (a small window of the test's own) with a window titled
-    // caption, natively or through XWayland.
-    void startWindow(QProcess &process, const QString &program, const QString &caption, Platform platform)
+    // Starts program (a copy of the plain window program, whose window is
+    // titled with its file name), natively or through XWayland.
+    void startWindow(QProcess &process, const QString &program, Platform platform)
     {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtimeDir());
@@ -150,7 +150,7 @@ public:
         environment.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
         process.setProcessEnvironment(environment);
         process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(program, {caption});
+        process.start(program, QStringList());
     }
 
     // Runs a KWin script of the test's own; true when KWin ran it.
