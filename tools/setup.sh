@@ -104,3 +104,8 @@ r7_packages+=(libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev)
 # file), and the checks of the package as Debian's tools judge it (lintian,
 # and appstreamcli for the software catalogue's entry).
 r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
+
+# The foreground detector's test on KDE Plasma runs KWin (Wayland, with
+# XWayland) on a virtual output; its small test windows open natively through
+# Qt's Wayland platform and through XWayland.
+r7_packages+=(kwin-wayland xwayland qtwayland5)

@@ -1,0 +1,200 @@
+// Automatic profile switching on a Plasma desktop end to end: the whole
+// program (offscreen) over the simulated mouse, its foreground detector on a
+// real KWin of the test's own, with a native Wayland window of "notes" and an
+// XWayland window of "game". The user links each program to a profile through
+// the link dialog and turns automatic switching on; every focus change then
+// switches the mouse's profile.
+#include "AddProfile.h"
+#include "App.h"
+#include "AppHarness.h"
+#include "DetectorFixture.h"
+#include "DialogAnswerer.h"
+#include "ExpertView.h"
+#include "KWinSession.h"
+#include "KWinWindowSystem.h"
+#include "LinkedApps.h"
+#include "PackageCreator.h"
+#include "ProcessTools.h"
+#include "Profile.h"
+#include "ProfileData.h"
+#include "ProfileScroller.h"
+#include "ProfilesView.h"
+#include "SampleModel.h"
+#include "SimulatedMouse.h"
+#include "TummyButton.h"
+#include "WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList logged;
+
+void keepLines(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged.append(message);
+}
+
+using Detector = DetectorFixture<KWinWindowSystem, ProcessTools>;
+
+// The profile index of the last switch the mouse was sent; -1 when none.
+int lastSwitchedProfile(const SimulatedMouse *mouse)
+{
+    const QVector<SimulatedMouse::Command> commands = mouse->commands();
+    for (auto it = commands.crbegin(); it != commands.crend(); ++it) {
+        if (it->is(1, 10, 30))
+            return it->payload.value(1, -1);
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestKWinSwitching : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir folder;
+    KWinSession kwin;
+    QProcess notes;
+    QProcess game;
+    std::unique_ptr<AppHarness> run;
+    std::unique_ptr<Detector> detector;
+
+    ExpertView *view() const { return run->app()->expert(); }
+    ProfilesView *tree() const { return view()->profilesView(); }
+    QString program(const QString &name) const { return folder.filePath(name); }
+
+    TummyButton *tabNamed(const QString &name) const
+    {
+        for (TummyButton *tab : view()->profileScroller()->buttons()) {
+            if (tab->objectName() == name)
+                return tab;
+        }
+        return nullptr;
+    }
+
+    // A new top-level profile through "+", linked to app through its settings
+    // page's link dialog, which must list both programs. The first link
+    // offers automatic switching, which the user takes.
+    void addProfileLinkedTo(const QString &name, const QString &app)
+    {
+        QVERIFY(WidgetDriver::click(view()->profileScroller(), "pushButton_add"));
+        AddProfile *add = view()->addProfileDialog();
+        QTRY_VERIFY(add->isVisible());
+        QVERIFY(WidgetDriver::typeInto(add, "lineEdit_name", name));
+        QVERIFY(WidgetDriver::click(add, "pushButton_add"));
+        QTRY_VERIFY(!add->isVisible());
+        QTRY_VERIFY(tabNamed(name));
+        QTest::mouseClick(tabNamed(name), Qt::LeftButton);
+        QTRY_COMPARE(tree()->currentPage()->name(), name);
+        QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
+        QTRY_VERIFY(tree()->currentPage()->linkedApps()->isVisible());
+
+        const bool offer = !PackageCreator::instance()->autoSwitching();
+        QStringList listed;
+        std::unique_ptr<DialogAnswerer> yes;
+        DialogAnswerer link([&](QWidget *dialog) {
+            for (const QString candidate : {"notes", "game"}) {
+                if (WidgetDriver::child<QCheckBox>(dialog, candidate))
+                    listed << candidate;
+            }
+            auto *box = WidgetDriver::child<QCheckBox>(dialog, app);
+            if (box)
+                QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, box->rect().center());
+            // The offer opens over the link dialog once the link is made.
+            if (offer)
+                yes =
+                    std::make_unique<DialogAnswerer>([](QWidget *offered) { WidgetDriver::clickText(offered, "Yes"); });
+            WidgetDriver::click(dialog, "pushButton_link_selected");
+        });
+        QVERIFY(WidgetDriver::click(tree()->currentPage()->linkedApps(), "pushButton_add"));
+        QVERIFY(link.wait());
+        QCOMPARE(bool(yes), offer);
+        if (yes)
+            QVERIFY(yes->wait());
+        QCOMPARE(listed, (QStringList{"notes", "game"}));
+        QTRY_COMPARE(tree()->currentPage()->linkedApps()->appNames(), QStringList{app});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (!KWinSession::installed())
+            QSKIP("kwin_wayland is not installed");
+        QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
+        // The detector talks to KWin over the session bus: this one.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", kwin.busAddress().toUtf8());
+        for (const QString name : {"notes", "game"})
+            QVERIFY(QFile::copy(R7_TEST_WINDOW, program(name)));
+        AppHarness::prepareProcess(R7_SHIPPED_DIR, folder.filePath("shots"));
+        AppHarness::clearHome();
+        AppHarness::returningUser(true);
+        run = std::make_unique<AppHarness>(5, QStringLiteral("kwin"));
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(nullptr);
+        // The detector unloads its script while the application still runs.
+        detector.reset();
+        run.reset();
+        for (QProcess *process : {&notes, &game}) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    void everyFocusChangeSwitchesTheMouseProfile()
+    {
+        const QString settings = folder.filePath("detector.ini");
+        // A recheck tick could see a change before its notice arrives.
+        QSettings(settings, QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
+        detector = std::make_unique<Detector>(settings);
+        run->start();
+        QCOMPARE(run->app()->currentView(), view());
+        run->awaitWindow(view());
+        run->plugIn();
+
+        kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
+        kwin.startWindow(game, program("game"), KWinSession::XWayland);
+        QVERIFY(notes.waitForStarted() && game.waitForStarted());
+        // Both on the desktop before the dialog lists them.
+        QTRY_COMPARE(detector->windows.topLevelWindows().size(), 2);
+
+        addProfileLinkedTo("Writing", "notes");
+        QVERIFY(PackageCreator::instance()->autoSwitching());
+        addProfileLinkedTo("Work", "game");
+        run->settle();
+        const int writing = SampleModel::profileNamed("Writing")->index;
+        const int work = SampleModel::profileNamed("Work")->index;
+        QVERIFY(writing != work);
+
+        qInstallMessageHandler(keepLines);
+        // Each step moves the focus away from the window in front.
+        KWinWindowSystem &windows = detector->windows;
+        const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
+        const QStringList order =
+            gameInFront ? QStringList{"notes", "game", "notes", "game"} : QStringList{"game", "notes", "game", "notes"};
+        for (const QString &app : order) {
+            const QString profile = app == "notes" ? "Writing" : "Work";
+            logged.clear();
+            QVERIFY(kwin.activate(app));
+            QTRY_COMPARE(lastSwitchedProfile(run->mouse()), app == "notes" ? writing : work);
+            run->settle();
+            QTRY_VERIFY2(logged.contains("Switching to " + profile), qPrintable(logged.join('\n')));
+            const int identified = int(logged.indexOf("ForegroundDetector: App identified: " + app));
+            QVERIFY2(identified >= 0, qPrintable(logged.join('\n')));
+            QVERIFY(identified < logged.indexOf("Switching to " + profile));
+        }
+        qInstallMessageHandler(nullptr);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestKWinSwitching)
+#include "tst_kwinswitching.moc"

@@ -1,0 +1,227 @@
+#pragma once
+// A KWin (Wayland, with XWayland) of the test's own on a virtual output, on a
+// D-Bus bus of the test's own, with small windows of given programs on it.
+//
+//     KWinSession kwin;
+//     QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
+//     qputenv("DBUS_SESSION_BUS_ADDRESS", kwin.busAddress().toUtf8());   // before the first use of the session bus
+//     QProcess window;
+//     kwin.startWindow(window, folder + "/notes", KWinSession::Wayland);  // a copy of r7_testwindow
+//     QVERIFY(kwin.activate("notes"));   // by title, through a KWin script of the test's own
+//
+// The installed kwin_wayland carries a file capability that a container
+// without it in its bounding set refuses to exec; a copy has none, and its
+// name still ends in kwin_wayland, which KWin looks at.
+
+#include "PrivateSessionBus.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+class KWinSession
+{
+public:
+    enum Platform { Wayland, XWayland };
+
+    KWinSession() = default;
+    KWinSession(const KWinSession &) = delete;
+    KWinSession &operator=(const KWinSession &) = delete;
+    ~KWinSession()
+    {
+        stop();
+        if (!connectionName.isEmpty())
+            QDBusConnection::disconnectFromBus(connectionName);
+    }
+
+    static bool installed() { return !QStandardPaths::findExecutable("kwin_wayland").isEmpty(); }
+
+    // Starts the bus (once) and KWin; false with problem() when either does
+    // not come up in time.
+    bool start()
+    {
+        if (bus.address().isEmpty() && !bus.start())
+            return fail("no private D-Bus bus");
+        if (!copyKWin())
+            return false;
+        QDir(folder.path()).mkpath("runtime");
+        QFile::setPermissions(runtimeDir(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString report = folder.filePath("session");
+        QFile::remove(report);
+        // The session program tells where the clients find the displays, then
+        // lives as long as KWin.
+        QFile session(folder.filePath("session.sh"));
+        if (!session.open(QIODevice::WriteOnly))
+            return fail("cannot write the session script");
+        session.write(QString("#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" \"$XAUTHORITY\""
+                              " > '%1.new' && mv '%1.new' '%1'\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.5; done\n")
+                          .arg(report)
+                          .toUtf8());
+        session.close();
+        session.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+            environment.remove(name);
+        environment.insert("XDG_RUNTIME_DIR", runtimeDir());
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        kwin.setProcessEnvironment(environment);
+        kwin.setStandardOutputFile(folder.filePath("kwin.log"), QIODevice::Append);
+        kwin.setStandardErrorFile(folder.filePath("kwin.log"), QIODevice::Append);
+        kwin.start(folder.filePath("bin/kwin_wayland"), {"--virtual", "--xwayland", "--no-lockscreen", "--socket",
+                                                         "r7-kwin", "--exit-with-session", session.fileName()});
+        if (!kwin.waitForStarted())
+            return fail("kwin_wayland does not start: " + kwin.errorString());
+        QElapsedTimer clock;
+        clock.start();
+        while (!QFile::exists(report)) {
+            if (kwin.state() == QProcess::NotRunning || clock.elapsed() > 30000)
+                return fail("kwin_wayland did not come up; its log: " + log());
+            QThread::msleep(20);
+        }
+        QFile lines(report);
+        if (!lines.open(QIODevice::ReadOnly))
+            return fail("cannot read the session's report");
+        const QList<QByteArray> values = lines.readAll().split('\n');
+        if (values.size() < 3 || values.at(0).isEmpty() || values.at(1).isEmpty())
+            return fail("the session has no displays");
+        wayland = values.at(0);
+        x11 = values.at(1);
+        xauthority = values.at(2);
+        return true;
+    }
+
+    // Ends KWin (and with it its windows); the bus stays.
+    void stop()
+    {
+        if (kwin.state() == QProcess::NotRunning)
+            return;
+        kwin.terminate();
+        if (!kwin.waitForFinished(10000)) {
+            kwin.kill();
+            kwin.waitForFinished();
+        }
+    }
+
+    QString problem() const { return m_problem; }
+    QString busAddress() const { return bus.address(); }
+    QString runtimeDir() const { return folder.filePath("runtime"); }
+    // XWayland's display and the file with its key, for X11 clients.
+    QByteArray x11Display() const { return x11; }
+    QByteArray x11Authority() const { return xauthority; }
+    QString log() const
+    {
+        QFile file(folder.filePath("kwin.log"));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString();
+    }
+
+    // A connection of the test's own to the bus.
+    QDBusConnection connection()
+    {
+        if (connectionName.isEmpty()) {
+            connectionName = QStringLiteral("r7-kwin-session");
+            QDBusConnection::connectToBus(bus.address(), connectionName);
+        }
+        return QDBusConnection(connectionName);
+    }
+
+    // Starts program (a copy of the plain window program, whose window is
+    // titled with its file name), natively or through XWayland.
+    void startWindow(QProcess &process, const QString &program, Platform platform)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtimeDir());
+        environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        environment.insert("WAYLAND_DISPLAY", QString::fromUtf8(wayland));
+        environment.insert("DISPLAY", QString::fromUtf8(x11));
+        if (!xauthority.isEmpty())
+            environment.insert("XAUTHORITY", QString::fromUtf8(xauthority));
+        environment.insert("QT_QPA_PLATFORM", platform == Wayland ? "wayland" : "xcb");
+        environment.insert("QT_XCB_GL_INTEGRATION", "none");
+        environment.insert("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
+        // A window killed at the end is no leak.
+        environment.insert("ASAN_OPTIONS", "detect_leaks=0:verify_asan_link_order=0");
+        process.setProcessEnvironment(environment);
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(program, QStringList());
+    }
+
+    // Runs a KWin script of the test's own; true when KWin ran it.
+    bool runScript(const QString &source)
+    {
+        const QString path = folder.filePath(QString("test-script-%1.js").arg(++scripts));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return false;
+        file.write(source.toUtf8());
+        file.close();
+        const QString name = QString("r7-test-%1").arg(scripts);
+        QDBusMessage load =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "loadScript");
+        load << path << name;
+        const QDBusMessage loaded = connection().call(load);
+        if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
+            return false;
+        const int id = loaded.arguments().value(0).toInt();
+        const QDBusMessage ran = connection().call(
+            QDBusMessage::createMethodCall("org.kde.KWin", QString("/%1").arg(id), "org.kde.kwin.Script", "run"));
+        QDBusMessage unload =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript");
+        unload << name;
+        connection().call(unload);
+        return ran.type() == QDBusMessage::ReplyMessage;
+    }
+
+    // Gives the focus to the window titled caption, as the user would.
+    bool activate(const QString &caption)
+    {
+        return runScript(QString("var windows = workspace.clientList();\n"
+                                 "for (var i = 0; i < windows.length; ++i)\n"
+                                 "    if (windows[i].caption == \"%1\")\n"
+                                 "        workspace.activeClient = windows[i];\n")
+                             .arg(caption));
+    }
+
+    bool isScriptLoaded(const QString &name)
+    {
+        QDBusMessage ask =
+            QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "isScriptLoaded");
+        ask << name;
+        return connection().call(ask).arguments().value(0).toBool();
+    }
+
+private:
+    bool fail(const QString &why)
+    {
+        m_problem = why;
+        return false;
+    }
+    bool copyKWin()
+    {
+        const QString copy = folder.filePath("bin/kwin_wayland");
+        if (QFile::exists(copy))
+            return true;
+        const QString installed = QStandardPaths::findExecutable("kwin_wayland");
+        if (installed.isEmpty() || !QDir(folder.path()).mkpath("bin") || !QFile::copy(installed, copy))
+            return fail("cannot copy kwin_wayland");
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::ExeOwner);
+        return true;
+    }
+
+    PrivateSessionBus bus;
+    QTemporaryDir folder;
+    QProcess kwin;
+    QByteArray wayland;
+    QByteArray x11;
+    QByteArray xauthority;
+    QString connectionName;
+    QString m_problem;
+    int scripts = 0;
+};
