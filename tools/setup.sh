@@ -67,3 +67,8 @@ r7_packages+=(libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev)
 # file), and the checks of the package as Debian's tools judge it (lintian,
 # and appstreamcli for the software catalogue's entry).
 r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
+
+# The window system over GNOME Shell is tested against a real shell started
+# headless (gnome-shell), with a native Wayland window (qtwayland5) and an
+# XWayland one (xwayland) beside it.
+r7_packages+=(gnome-shell xwayland qtwayland5)
