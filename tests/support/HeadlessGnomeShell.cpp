@@ -115,11 +115,15 @@ bool HeadlessGnomeShell::start()
     if (!sessionBus) {
         sessionBus = std::make_unique<PrivateSessionBus>();
         systemBus = std::make_unique<PrivateSessionBus>();
-        if (!sessionBus->start() || !systemBus->start())
+        if (!sessionBus->start() || !systemBus->start()) {
+            failure = QStringLiteral("the private buses did not start");
             return false;
+        }
     }
-    if (!writeSettings())
+    if (!writeSettings()) {
+        failure = QStringLiteral("the shell's settings could not be written");
         return false;
+    }
     openX11SocketFolder();
     // A fresh runtime folder: the shell leaves its Wayland socket's lock and,
     // after a start it did not finish, a mark that turns extensions off.
@@ -142,8 +146,10 @@ bool HeadlessGnomeShell::start()
     shell.setProcessChannelMode(QProcess::MergedChannels);
     shell.setStandardOutputFile(folder.filePath("shell.log"));
     shell.start(program(), {"--headless", "--wayland", "--virtual-monitor", "1280x800"});
-    if (!shell.waitForStarted())
+    if (!shell.waitForStarted()) {
+        failure = shell.errorString();
         return false;
+    }
 
     // The Eval call answers once the extensions are loaded.
     QElapsedTimer clock;
@@ -154,6 +160,7 @@ bool HeadlessGnomeShell::start()
             return true;
         QTest::qWait(100);
     }
+    failure = QStringLiteral("the shell did not come up");
     return false;
 }
 
@@ -176,7 +183,8 @@ bool HeadlessGnomeShell::isRunning() const
 QString HeadlessGnomeShell::log() const
 {
     QFile file(folder.filePath("shell.log"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString();
+    return failure + QLatin1Char('\n')
+           + (file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll().right(4000)) : QString());
 }
 
 QDBusConnection HeadlessGnomeShell::bus() const

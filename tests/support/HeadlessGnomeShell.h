@@ -15,6 +15,7 @@
 // runtime folder for each start.
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QProcess>
 #include <QSet>
 #include <QString>
@@ -68,12 +69,13 @@ private:
     QString extensionsFolder() const;
     bool writeSettings();
 
-    QTemporaryDir folder;
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/r7shell-XXXXXX")};
     std::unique_ptr<PrivateSessionBus> sessionBus;
     std::unique_ptr<PrivateSessionBus> systemBus;
     QString connectionName;
     QProcess shell;
     QSet<QString> enabled;
     QString runtime;
+    QString failure;
     int starts = 0;
 };
