@@ -3,10 +3,15 @@
 // an XWayland window, each a copy of a small window program.
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
+#include "PrivateSessionBus.h"
 
 #include <QDBusConnectionInterface>
+#include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -34,6 +39,19 @@ int containing(const QStringList &lines, const QString &text)
 
 const QString legacyForm = QStringLiteral(R7_EXTENSIONS_DIR "/focus-legacy@r7panel.example");
 const QString moduleForm = QStringLiteral(R7_EXTENSIONS_DIR "/focus@r7panel.example");
+
+// The extension's object as a faulty one would answer: every call with a
+// string.
+class WrongAnswers : public QDBusVirtualObject
+{
+public:
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
+    {
+        connection.send(message.createReply(QVariantList{QStringLiteral("wrong")}));
+        return true;
+    }
+};
 
 } // namespace
 
@@ -141,6 +159,30 @@ private slots:
         QFETCH(QString, version);
         QFETCH(QString, uuid);
         QCOMPARE(GnomeShellWindowSystem::extensionFor(version), uuid);
+    }
+
+    // Each form's metadata names its folder and lists exactly the versions
+    // for which the program enables that form.
+    void eachFormListsTheShellsThatLoadIt_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("uuid");
+        QTest::newRow("module") << moduleForm << GnomeShellWindowSystem::extensionUuid;
+        QTest::newRow("legacy") << legacyForm << GnomeShellWindowSystem::legacyExtensionUuid;
+    }
+    void eachFormListsTheShellsThatLoadIt()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, uuid);
+        QFile file(folder + "/metadata.json");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject metadata = QJsonDocument::fromJson(file.readAll()).object();
+        QCOMPARE(metadata.value("uuid").toString(), uuid);
+        QCOMPARE(QDir(folder).dirName(), uuid);
+        const QJsonArray versions = metadata.value("shell-version").toArray();
+        QVERIFY(!versions.isEmpty());
+        for (const QJsonValue &version : versions)
+            QCOMPARE(GnomeShellWindowSystem::extensionFor(version.toString()), uuid);
     }
 
     void followsTheFocusAndListsWindows_data()
@@ -261,6 +303,44 @@ private slots:
                     && windows.windowProcessId(changed.last().at(0).toUInt()) == quint32(xwayland.processId()));
         QTRY_COMPARE(windows.topLevelWindows().size(), 2);
         QCOMPARE(warnings.size(), 1);
+    }
+
+    void ignoresAndLogsMalformedAnswersOnce()
+    {
+        PrivateSessionBus bus;
+        QVERIFY(bus.start());
+        WrongAnswers answers;
+        {
+            QDBusConnection service = QDBusConnection::connectToBus(bus.address(), "fake-extension");
+            QVERIFY(service.registerVirtualObject(GnomeShellWindowSystem::objectPath, &answers));
+            QVERIFY(service.registerService(GnomeShellWindowSystem::serviceName));
+            GnomeShellWindowSystem windows(QDBusConnection::connectToBus(bus.address(), "panel"));
+            QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
+            warnings.clear();
+            windows.startWatching();
+            QTRY_COMPARE(warnings.size(), 2);
+            QCOMPARE(containing(warnings, "ignored a focus notice of the unexpected form \"s\""), 1);
+            QCOMPARE(containing(warnings, "ignored a window list of the unexpected form \"s\""), 1);
+
+            const auto notice = [&](const QVariantList &arguments) {
+                QDBusMessage signal = QDBusMessage::createSignal(GnomeShellWindowSystem::objectPath,
+                                                                 GnomeShellWindowSystem::interfaceName, "FocusChanged");
+                signal.setArguments(arguments);
+                QVERIFY(service.send(signal));
+            };
+            notice({QStringLiteral("wrong")});
+            notice({quint32(7)});
+            notice({quint32(7)});
+            notice({quint64(1) << 40, quint32(4321), QStringLiteral("app"), QStringLiteral("title")});
+            QTRY_COMPARE(changed.count(), 1);
+            QCOMPARE(windows.windowProcessId(windows.activeWindow()), 4321u);
+            QCOMPARE(warnings.size(), 3);
+            QCOMPARE(containing(warnings, "ignored a focus notice of the unexpected form \"u\""), 1);
+            QVERIFY(windows.topLevelWindows().isEmpty());
+            windows.stopWatching();
+        }
+        QDBusConnection::disconnectFromBus("fake-extension");
+        QDBusConnection::disconnectFromBus("panel");
     }
 
     // Last: the shell runs without the extension from here on.
