@@ -102,11 +102,12 @@ QVector<WindowSystem::WindowId> GnomeShellWindowSystem::topLevelWindows()
         return list;
     if (!connection().isConnected())
         return {};
+    // An answer still on its way is older than this one.
     ++listRequests;
     const QDBusMessage reply = connection().call(
         QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("ListWindows")),
         QDBus::Block, listTimeoutMs);
-    takeWindowList(reply);
+    listCurrent = takeWindowList(reply) && watching;
     return list;
 }
 
@@ -224,8 +225,7 @@ void GnomeShellWindowSystem::askWindows()
                  [this, request](const QDBusMessage &reply) {
                      if (request != listRequests)
                          return;
-                     takeWindowList(reply);
-                     listCurrent = watching && reply.type() == QDBusMessage::ReplyMessage;
+                     listCurrent = takeWindowList(reply) && watching;
                  });
 }
 
@@ -285,18 +285,18 @@ void GnomeShellWindowSystem::setActive(quint64 shellId, quint32 processId, bool 
         emit activeWindowChanged(id);
 }
 
-void GnomeShellWindowSystem::takeWindowList(const QDBusMessage &reply)
+bool GnomeShellWindowSystem::takeWindowList(const QDBusMessage &reply)
 {
     if (reply.type() != QDBusMessage::ReplyMessage) {
         if (!isMissingService(reply))
             logOnce(QStringLiteral("ListWindows error"), QStringLiteral("ListWindows failed: ") + reply.errorName());
         list.clear();
-        return;
+        return false;
     }
     if (reply.signature() != QLatin1String("a(tuss)")) {
         logOnce(QStringLiteral("list ") + reply.signature(),
                 QStringLiteral("ignored a window list of the unexpected form \"%1\"").arg(reply.signature()));
-        return;
+        return false;
     }
     const QDBusArgument entries = reply.arguments().at(0).value<QDBusArgument>();
     QVector<WindowId> fresh;
@@ -324,6 +324,7 @@ void GnomeShellWindowSystem::takeWindowList(const QDBusMessage &reply)
             ++it;
         }
     }
+    return true;
 }
 
 void GnomeShellWindowSystem::logOnce(const QString &kind, const QString &text)

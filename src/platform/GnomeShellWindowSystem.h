@@ -81,7 +81,8 @@ private:
     // The number of the shell's window, made when first seen; 0 for 0.
     WindowId idFor(quint64 shellId, quint32 processId);
     void setActive(quint64 shellId, quint32 processId, bool announce);
-    void takeWindowList(const QDBusMessage &reply);
+    // False when the reply holds no list.
+    bool takeWindowList(const QDBusMessage &reply);
     // Logs an unexpected reply or error once for each kind.
     void logOnce(const QString &kind, const QString &text);
 
