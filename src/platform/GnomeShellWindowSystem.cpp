@@ -100,40 +100,47 @@ QVector<WindowSystem::WindowId> GnomeShellWindowSystem::topLevelWindows()
 {
     if (listCurrent)
         return list;
-    if (!connection().isConnected())
+    if (!follow())
         return {};
     // An answer still on its way is older than this one.
     ++listRequests;
     const QDBusMessage reply = connection().call(
         QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("ListWindows")),
         QDBus::Block, listTimeoutMs);
-    listCurrent = takeWindowList(reply) && watching;
+    listCurrent = takeWindowList(reply);
+    // A busy shell answers later, and the next question finds its answer.
+    if (!listCurrent && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+        askWindows();
     return list;
+}
+
+bool GnomeShellWindowSystem::follow()
+{
+    QDBusConnection &bus = connection();
+    if (!bus.isConnected()) {
+        logOnce(QStringLiteral("no bus"), QStringLiteral("no session bus; the desktop's windows go unnoticed"));
+        return false;
+    }
+    if (serviceWatcher)
+        return true;
+    serviceWatcher = new QDBusServiceWatcher(
+        serviceName, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
+        this);
+    connect(serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this, &GnomeShellWindowSystem::serviceAppeared);
+    connect(serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &GnomeShellWindowSystem::serviceVanished);
+    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("WindowsChanged"), this,
+                SLOT(windowsChanged()));
+    return true;
 }
 
 void GnomeShellWindowSystem::startWatching()
 {
-    if (watching)
+    if (watching || !follow())
         return;
-    QDBusConnection &bus = connection();
-    if (!bus.isConnected()) {
-        logOnce(QStringLiteral("no bus"), QStringLiteral("no session bus; the focused window goes unnoticed"));
-        return;
-    }
     watching = true;
-    if (!serviceWatcher) {
-        serviceWatcher = new QDBusServiceWatcher(
-            serviceName, bus, QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
-            this);
-        connect(serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this,
-                &GnomeShellWindowSystem::serviceAppeared);
-        connect(serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this,
-                &GnomeShellWindowSystem::serviceVanished);
-    }
+    QDBusConnection &bus = connection();
     bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("FocusChanged"), this,
                 SLOT(focusChanged(QDBusMessage)));
-    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("WindowsChanged"), this,
-                SLOT(windowsChanged()));
 
     // The first answer tells whether the extension is active.
     const quint64 notices = focusNotices;
@@ -145,7 +152,8 @@ void GnomeShellWindowSystem::startWatching()
                      else if (notices == focusNotices)
                          focusChanged(reply);
                  });
-    askWindows();
+    if (!listCurrent)
+        askWindows();
 }
 
 void GnomeShellWindowSystem::stopWatching()
@@ -153,11 +161,8 @@ void GnomeShellWindowSystem::stopWatching()
     if (!watching)
         return;
     watching = false;
-    listCurrent = false;
     connection().disconnect(serviceName, objectPath, interfaceName, QStringLiteral("FocusChanged"), this,
                             SLOT(focusChanged(QDBusMessage)));
-    connection().disconnect(serviceName, objectPath, interfaceName, QStringLiteral("WindowsChanged"), this,
-                            SLOT(windowsChanged()));
 }
 
 void GnomeShellWindowSystem::focusChanged(const QDBusMessage &message)
@@ -184,10 +189,9 @@ void GnomeShellWindowSystem::windowsChanged()
 
 void GnomeShellWindowSystem::serviceAppeared()
 {
-    if (!watching)
-        return;
-    askFocus();
     askWindows();
+    if (watching)
+        askFocus();
 }
 
 void GnomeShellWindowSystem::serviceVanished()
@@ -199,6 +203,7 @@ void GnomeShellWindowSystem::serviceVanished()
     ids.clear();
     windows.clear();
     list.clear();
+    listCurrent = false;
     if (watching)
         qWarning().noquote() << "GnomeShellWindowSystem: GNOME Shell's window service went away; following it again "
                                 "when it is back";
@@ -225,7 +230,7 @@ void GnomeShellWindowSystem::askWindows()
                  [this, request](const QDBusMessage &reply) {
                      if (request != listRequests)
                          return;
-                     listCurrent = takeWindowList(reply) && watching;
+                     listCurrent = takeWindowList(reply);
                  });
 }
 

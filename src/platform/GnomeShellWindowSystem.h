@@ -55,8 +55,9 @@ public:
     quint32 windowProcessId(WindowId window) override;
     // The shell tells no inner windows: none.
     QVector<WindowId> descendants(WindowId window) override;
-    // While watching, the list kept current from the extension's notices;
-    // otherwise one call bounded far below what a click may take.
+    // The list kept current from the extension's notices; the first time
+    // (and after the shell went away) one call bounded far below what a
+    // click may take, whose answer, if it comes later, is kept for the next.
     QVector<WindowId> topLevelWindows() override;
     void startWatching() override;
     void stopWatching() override;
@@ -73,6 +74,9 @@ private:
     };
 
     QDBusConnection &connection();
+    // Follows the extension's bus name and its window list from the first
+    // question on; false without a bus.
+    bool follow();
     void serviceAppeared();
     void serviceVanished();
     void askFocus();
@@ -89,6 +93,7 @@ private:
     std::optional<QDBusConnection> bus;
     QDBusServiceWatcher *serviceWatcher = nullptr;
     bool watching = false;
+    // Whether list holds the shell's current windows.
     bool listCurrent = false;
     bool toldUser = false;
     // Counts focus notices, so that an older answer to askFocus that arrives
