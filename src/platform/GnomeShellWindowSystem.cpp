@@ -19,6 +19,10 @@ namespace {
 
 const QString shellService = QStringLiteral("org.gnome.Shell");
 const QString shellPath = QStringLiteral("/org/gnome/Shell");
+const QString extensionsInterface = QStringLiteral("org.gnome.Shell.Extensions");
+// The states of an extension the shell reports that mean it does not run.
+constexpr int errorState = 3;
+constexpr int outOfDateState = 4;
 const QString windowSignature = QStringLiteral("tuss");
 // What a call for the window list may take on the GUI thread.
 constexpr int listTimeoutMs = 30;
@@ -246,23 +250,52 @@ void GnomeShellWindowSystem::enableExtension()
                                                     .arg(reply.errorName()));
             return;
         }
-        const QString uuid = extensionFor(reply.arguments().value(0).value<QDBusVariant>().variant().toString());
-        QDBusMessage enable = QDBusMessage::createMethodCall(
-            shellService, shellPath, QStringLiteral("org.gnome.Shell.Extensions"), QStringLiteral("EnableExtension"));
+        const QString shellVersion = reply.arguments().value(0).value<QDBusVariant>().variant().toString();
+        const QString uuid = extensionFor(shellVersion);
+        QDBusMessage enable = QDBusMessage::createMethodCall(shellService, shellPath, extensionsInterface,
+                                                             QStringLiteral("EnableExtension"));
         enable << uuid;
-        whenAnswered(this, connection().asyncCall(enable), [this, uuid](const QDBusMessage &reply) {
-            if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool()) {
-                qInfo().noquote() << "GnomeShellWindowSystem: asked GNOME Shell to enable the extension" << uuid;
+        whenAnswered(this, connection().asyncCall(enable), [this, uuid, shellVersion](const QDBusMessage &reply) {
+            if (reply.type() != QDBusMessage::ReplyMessage || !reply.arguments().value(0).toBool()) {
+                tellUser(QStringLiteral("GNOME Shell has not loaded the extension %1 (installed after this session "
+                                        "began): log out and log in again for automatic profile switching to see "
+                                        "every window")
+                             .arg(uuid));
                 return;
             }
-            if (toldUser)
-                return;
-            toldUser = true;
-            qWarning().noquote() << "GnomeShellWindowSystem: GNOME Shell has not loaded the extension" << uuid
-                                 << "(installed after this session began): log out and log in again for automatic "
-                                    "profile switching to see every window";
+            qInfo().noquote() << "GnomeShellWindowSystem: asked GNOME Shell to enable the extension" << uuid;
+            checkExtension(uuid, shellVersion);
         });
     });
+}
+
+void GnomeShellWindowSystem::checkExtension(const QString &uuid, const QString &shellVersion)
+{
+    // A shell enables an extension it knows even when it cannot run it; its
+    // state then says why.
+    QDBusMessage info = QDBusMessage::createMethodCall(shellService, shellPath, extensionsInterface,
+                                                       QStringLiteral("GetExtensionInfo"));
+    info << uuid;
+    whenAnswered(this, connection().asyncCall(info), [this, uuid, shellVersion](const QDBusMessage &reply) {
+        const QVariantMap fields = qdbus_cast<QVariantMap>(reply.arguments().value(0));
+        const int state = fields.value(QStringLiteral("state")).toInt();
+        if (state == outOfDateState)
+            tellUser(QStringLiteral("the extension %1 is not made for GNOME Shell %2; the focused window goes "
+                                    "unnoticed")
+                         .arg(uuid, shellVersion));
+        else if (state == errorState)
+            tellUser(QStringLiteral("GNOME Shell could not start the extension %1 (%2); the focused window goes "
+                                    "unnoticed")
+                         .arg(uuid, fields.value(QStringLiteral("error")).toString()));
+    });
+}
+
+void GnomeShellWindowSystem::tellUser(const QString &text)
+{
+    if (toldUser)
+        return;
+    toldUser = true;
+    qWarning().noquote() << "GnomeShellWindowSystem:" << text;
 }
 
 GnomeShellWindowSystem::WindowId GnomeShellWindowSystem::idFor(quint64 shellId, quint32 processId)

@@ -22,7 +22,8 @@ class QDBusServiceWatcher;
 // window is known. The shell going away is noticed through the bus name and
 // followed again when it is back. When the extension is not active as
 // watching starts, the shell is asked to enable it; where the shell has not
-// loaded it (installed after the session began) one warning says what to do.
+// loaded it (installed after the session began) or cannot run it, one
+// warning says so and what to do.
 //
 // The bus is taken on first use, not when made: the program makes its window
 // system before the application object exists.
@@ -82,6 +83,9 @@ private:
     void askFocus();
     void askWindows();
     void enableExtension();
+    void checkExtension(const QString &uuid, const QString &shellVersion);
+    // Tells once what keeps the extension from running.
+    void tellUser(const QString &text);
     // The number of the shell's window, made when first seen; 0 for 0.
     WindowId idFor(quint64 shellId, quint32 processId);
     void setActive(quint64 shellId, quint32 processId, bool announce);

@@ -343,23 +343,52 @@ private slots:
         QDBusConnection::disconnectFromBus("panel");
     }
 
-    // Last: the shell runs without the extension from here on.
-    void tellsOnceWhenTheShellHasNotLoadedTheExtension()
+    // Last: the shell runs without a working extension from here on.
+    void tellsOnceWhatKeepsTheExtensionFromRunning_data()
     {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("installed after the session began")
+            << false
+            << "GnomeShellWindowSystem: GNOME Shell has not loaded the extension focus-legacy@r7panel.example "
+               "(installed after this session began): log out and log in again for automatic profile switching to "
+               "see every window";
+        QTest::newRow("not for this version")
+            << true
+            << "GnomeShellWindowSystem: the extension focus-legacy@r7panel.example is not made for GNOME Shell "
+                   + shell->eval("imports.misc.config.PACKAGE_VERSION").remove('"')
+                   + "; the focused window goes unnoticed";
+    }
+    void tellsOnceWhatKeepsTheExtensionFromRunning()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, warning);
         shell->stop();
         shell->removeExtension(GnomeShellWindowSystem::legacyExtensionUuid);
+        if (installed) {
+            // The extension as it would be for older shells only.
+            const QString folder = programs.filePath("old/focus-legacy@r7panel.example");
+            QVERIFY(QDir().mkpath(folder));
+            QFile::remove(folder + "/extension.js");
+            QVERIFY(QFile::copy(legacyForm + "/extension.js", folder + "/extension.js"));
+            QFile metadata(folder + "/metadata.json");
+            QVERIFY(metadata.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            metadata.write("{\"uuid\": \"focus-legacy@r7panel.example\", \"name\": \"Old\", "
+                           "\"description\": \"Old\", \"shell-version\": [\"40\"]}");
+            metadata.close();
+            QVERIFY(shell->installExtension(folder, false));
+        }
         QVERIFY2(shell->start(), qPrintable(shell->log()));
         warnings.clear();
 
         GnomeShellWindowSystem windows(shell->bus());
         QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
         windows.startWatching();
-        QTRY_COMPARE(containing(warnings, "log out and log in again"), 1);
+        QTRY_COMPARE(warnings, QStringList{warning});
         windows.stopWatching();
         windows.startWatching();
         QTest::qWait(300);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.at(0).contains("GNOME Shell has not loaded the extension focus-legacy@r7panel.example"));
+        QCOMPARE(warnings, QStringList{warning});
         QCOMPARE(windows.activeWindow(), 0u);
         QVERIFY(!extensionOnBus());
     }
