@@ -4,7 +4,6 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDebug>
@@ -59,19 +58,17 @@ bool GnomeShellWindowSystem::available(const QDBusConnection &bus)
 QString GnomeShellWindowSystem::extensionFor(const QString &shellVersion)
 {
     return shellVersion.section(QLatin1Char('.'), 0, 0).toInt() >= firstModuleShell ? extensionUuid
-                                                                                      : legacyExtensionUuid;
+                                                                                    : legacyExtensionUuid;
 }
 
 GnomeShellWindowSystem::GnomeShellWindowSystem(QObject *parent)
     : WindowSystem(parent)
-{
-}
+{}
 
 GnomeShellWindowSystem::GnomeShellWindowSystem(const QDBusConnection &bus, QObject *parent)
     : WindowSystem(parent)
     , bus(bus)
-{
-}
+{}
 
 GnomeShellWindowSystem::~GnomeShellWindowSystem()
 {
@@ -132,8 +129,7 @@ bool GnomeShellWindowSystem::follow()
         this);
     connect(serviceWatcher, &QDBusServiceWatcher::serviceRegistered, this, &GnomeShellWindowSystem::serviceAppeared);
     connect(serviceWatcher, &QDBusServiceWatcher::serviceUnregistered, this, &GnomeShellWindowSystem::serviceVanished);
-    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("WindowsChanged"), this,
-                SLOT(windowsChanged()));
+    bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("WindowsChanged"), this, SLOT(windowsChanged()));
     return true;
 }
 
@@ -148,8 +144,9 @@ void GnomeShellWindowSystem::startWatching()
 
     // The first answer tells whether the extension is active.
     const quint64 notices = focusNotices;
-    whenAnswered(this, bus.asyncCall(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
-                                                                    QStringLiteral("GetFocus"))),
+    whenAnswered(this,
+                 bus.asyncCall(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
+                                                              QStringLiteral("GetFocus"))),
                  [this, notices](const QDBusMessage &reply) {
                      if (watching && isMissingService(reply))
                          enableExtension();

@@ -9,7 +9,6 @@
 #include <optional>
 
 class QDBusMessage;
-class QDBusPendingCallWatcher;
 class QDBusServiceWatcher;
 
 // The desktop through GNOME Shell and the program's own shell extension
@@ -41,7 +40,8 @@ public:
     static const QString legacyExtensionUuid;
 
     // Whether this is a GNOME Shell session: the extension's name or the
-    // shell's own on the session bus. One short call to the bus.
+    // shell's own on the session bus. Short questions to the bus daemon, not
+    // to the shell.
     static bool available(const QDBusConnection &bus = QDBusConnection::sessionBus());
     // The extension's form that a shell of that version ("43.9", "45.rc")
     // loads.

@@ -141,11 +141,11 @@ private slots:
     void everyFocusChangeSwitchesTheMouse()
     {
         for (int round = 0; round < 2; ++round) {
-            QCOMPARE(bringToFront(native), (QStringList{"ForegroundDetector: App identified: r7-native-window",
-                                                        "Switching to Native"}));
+            QCOMPARE(bringToFront(native),
+                     (QStringList{"ForegroundDetector: App identified: r7-native-window", "Switching to Native"}));
             QCOMPARE(run->mouse()->profileIndex(), 0);
-            QCOMPARE(bringToFront(xwayland), (QStringList{"ForegroundDetector: App identified: r7-x-window",
-                                                          "Switching to Elsewhere"}));
+            QCOMPARE(bringToFront(xwayland),
+                     (QStringList{"ForegroundDetector: App identified: r7-x-window", "Switching to Elsewhere"}));
             QCOMPARE(run->mouse()->profileIndex(), 1);
         }
     }

@@ -147,12 +147,18 @@ private slots:
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("uuid");
-        QTest::newRow("40") << "40.0" << "focus-legacy@r7panel.example";
-        QTest::newRow("43") << "43.9" << "focus-legacy@r7panel.example";
-        QTest::newRow("44 beta") << "44.beta" << "focus-legacy@r7panel.example";
-        QTest::newRow("45") << "45.0" << "focus@r7panel.example";
-        QTest::newRow("47 rc") << "47.rc" << "focus@r7panel.example";
-        QTest::newRow("unreadable") << "" << "focus-legacy@r7panel.example";
+        QTest::newRow("40") << "40.0"
+                            << "focus-legacy@r7panel.example";
+        QTest::newRow("43") << "43.9"
+                            << "focus-legacy@r7panel.example";
+        QTest::newRow("44 beta") << "44.beta"
+                                 << "focus-legacy@r7panel.example";
+        QTest::newRow("45") << "45.0"
+                            << "focus@r7panel.example";
+        QTest::newRow("47 rc") << "47.rc"
+                               << "focus@r7panel.example";
+        QTest::newRow("unreadable") << ""
+                                    << "focus-legacy@r7panel.example";
     }
     void choosesTheExtensionsFormByShellVersion()
     {

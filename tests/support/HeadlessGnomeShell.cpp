@@ -46,7 +46,8 @@ bool copyFolder(const QString &from, const QString &to)
 // server started by other tests may have made it with a narrower mode.
 void openX11SocketFolder()
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777)
         chmod("/tmp/.X11-unix", 01777);
 }
@@ -101,7 +102,8 @@ void HeadlessGnomeShell::removeExtension(const QString &uuid)
 
 bool HeadlessGnomeShell::writeSettings()
 {
-    const QString settings = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/glib-2.0/settings";
+    const QString settings =
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/glib-2.0/settings";
     QDir().mkpath(settings);
     QStringList quoted;
     for (const QString &uuid : qAsConst(enabled))
@@ -229,8 +231,8 @@ QProcessEnvironment HeadlessGnomeShell::clientEnvironment(bool wayland)
 
 QString HeadlessGnomeShell::eval(const QString &script, bool *ok)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell",
-                                                       "Eval");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval");
     call << script;
     const QDBusMessage reply = bus().call(call, QDBus::Block, 5000);
     const bool succeeded = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
@@ -241,8 +243,8 @@ QString HeadlessGnomeShell::eval(const QString &script, bool *ok)
 
 bool HeadlessGnomeShell::awaitWindow(qint64 processId)
 {
-    const QString script = QStringLiteral("global.get_window_actors().some(a => a.get_meta_window().get_pid() === %1)")
-                               .arg(processId);
+    const QString script =
+        QStringLiteral("global.get_window_actors().some(a => a.get_meta_window().get_pid() === %1)").arg(processId);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 15000) {
@@ -264,9 +266,9 @@ bool HeadlessGnomeShell::activate(qint64 processId)
 
 bool HeadlessGnomeShell::setExtensionEnabled(const QString &uuid, bool enable)
 {
-    QDBusMessage call = QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell",
-                                                       "org.gnome.Shell.Extensions",
-                                                       enable ? "EnableExtension" : "DisableExtension");
+    QDBusMessage call =
+        QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
+                                       enable ? "EnableExtension" : "DisableExtension");
     call << uuid;
     const QDBusReply<bool> reply = bus().call(call, QDBus::Block, 5000);
     return reply.isValid() && reply.value();
