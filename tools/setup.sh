@@ -105,7 +105,8 @@ r7_packages+=(libxcb-xinput-dev libxcb-keysyms1-dev libxcb-xtest0-dev)
 # and appstreamcli for the software catalogue's entry).
 r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
 
-# The foreground detector's test on KDE Plasma runs KWin (Wayland, with
-# XWayland) on a virtual output; its small test windows open natively through
+# The foreground detector's tests on the Wayland desktops run each one
+# headless: KWin (Wayland, with XWayland) on a virtual output and GNOME Shell
+# with a virtual monitor; their small test windows open natively through
 # Qt's Wayland platform and through XWayland.
-r7_packages+=(kwin-wayland xwayland qtwayland5)
+r7_packages+=(kwin-wayland gnome-shell)

@@ -131,6 +131,14 @@ set(expected
     usr/share/metainfo/example.r7panel.corvanelle_r7.metainfo.xml
     usr/share/lintian/overrides/corvanelle-r7
     lib/udev/rules.d/70-corvanelle-r7.rules)
+# The GNOME Shell extension, in its two forms.
+set(extensions usr/share/gnome-shell/extensions)
+set(extension_files
+    focus@r7panel.example/extension.js focus@r7panel.example/metadata.json
+    focus-legacy@r7panel.example/extension.js focus-legacy@r7panel.example/metadata.json)
+foreach(file IN LISTS extension_files)
+  list(APPEND expected "${extensions}/${file}")
+endforeach()
 file(GLOB_RECURSE shipped LIST_DIRECTORIES false RELATIVE ${SHIPPED} ${SHIPPED}/*)
 foreach(file IN LISTS shipped)
   list(APPEND expected "${program_dir}/${file}")
@@ -164,6 +172,14 @@ file(SHA256 ${root}/lib/udev/rules.d/70-corvanelle-r7.rules have)
 if(NOT want STREQUAL have)
   fail("the packaged udev rule differs from packaging/70-corvanelle-r7.rules")
 endif()
+
+foreach(file IN LISTS extension_files)
+  file(SHA256 ${SOURCE}/packaging/gnome-shell-extension/${file} want)
+  file(SHA256 ${root}/${extensions}/${file} have)
+  if(NOT want STREQUAL have)
+    fail("the packaged ${extensions}/${file} differs from packaging/gnome-shell-extension/${file}")
+  endif()
+endforeach()
 
 if(NOT IS_SYMLINK ${root}/usr/bin/corvanelle-r7)
   fail("usr/bin/corvanelle-r7 is not a link")

@@ -2,6 +2,7 @@
 // A D-Bus bus of the test's own, run by dbus-daemon in a temporary folder,
 // on which everyone may send, receive and own names, as on a session bus.
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -51,7 +52,9 @@ public:
     QString address() const { return m_address; }
 
 private:
-    QTemporaryDir folder;
+    // Named by us, not by the application's name, which may hold blanks that
+    // a bus address cannot.
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/r7bus-XXXXXX")};
     QProcess daemon;
     QString m_address;
 };

@@ -1,0 +1,162 @@
+// Automatic profile switching on GNOME Shell: the whole program over the
+// simulated mouse, its foreground detector over the shell's extension, a real
+// GNOME Shell started headless with a native Wayland window and an XWayland
+// window of two programs, each linked to a profile of its own.
+#include "AppHarness.h"
+#include "AppIdentifier.h"
+#include "ConfigFile.h"
+#include "ForegroundHooks.h"
+#include "ForegroundWrapper.h"
+#include "GnomeShellWindowSystem.h"
+#include "HeadlessGnomeShell.h"
+#include "LinkProfile.h"
+#include "PackageCreator.h"
+#include "ProcessTools.h"
+#include "SampleModel.h"
+#include "SettingsFile.h"
+#include "SimulatedMouse.h"
+#include "WidgetDriver.h"
+
+#include <QCheckBox>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+
+void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logged.append(message);
+    if (type != QtDebugMsg && previousHandler)
+        previousHandler(type, context, message);
+}
+
+// The detector of the program over the shell's extension, fed by the relay's
+// switch for as long as it lives.
+struct GnomeDetector
+{
+    GnomeShellWindowSystem windows;
+    ProcessTools processes;
+    AppIdentifier identifier;
+    ForegroundHooks hooks{identifier};
+
+    explicit GnomeDetector(const QDBusConnection &bus)
+        : windows(bus)
+        , identifier(windows, processes, SettingsFile::pathBeforeApplication())
+    {
+        ForegroundWrapper::instance()->useHooks(&hooks);
+    }
+    ~GnomeDetector() { ForegroundWrapper::instance()->useHooks(nullptr); }
+};
+
+} // namespace
+
+class TestGnomeShellSwitching : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir programs;
+    std::unique_ptr<AppHarness> run;
+    std::unique_ptr<HeadlessGnomeShell> shell;
+    std::unique_ptr<GnomeDetector> detector;
+    QProcess native;
+    QProcess xwayland;
+
+    void startClient(QProcess &client, const QString &name, bool wayland)
+    {
+        const QString copy = programs.filePath(name);
+        QVERIFY(QFile::copy(R7_TEST_WINDOW, copy));
+        client.setProcessEnvironment(shell->clientEnvironment(wayland));
+        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        client.start(copy, QStringList());
+        QVERIFY(client.waitForStarted());
+        QVERIFY2(shell->awaitWindow(client.processId()), qPrintable(name));
+    }
+
+    // Brings the program's window to the front; the lines the program logs
+    // from then on.
+    QStringList bringToFront(const QProcess &client)
+    {
+        logged.clear();
+        if (!shell->activate(client.processId()))
+            return {"not activated"};
+        if (!QTest::qWaitFor([] { return !logged.filter("Switching to").isEmpty(); }, 10000))
+            return {"no switch"};
+        run->settle();
+        return logged.filter(QRegularExpression("^(ForegroundDetector: App identified:|Switching to)"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (HeadlessGnomeShell::program().isEmpty())
+            QSKIP("gnome-shell is not installed");
+        AppHarness::prepareProcess(R7_SHIPPED_DIR, QDir::temp().filePath("shots"));
+        AppHarness::clearHome();
+        AppHarness::returningUser(true);
+        run = std::make_unique<AppHarness>(5, QStringLiteral("gnome"));
+
+        // The user's profiles: each program linked to one, switching on.
+        PackageCreator *store = PackageCreator::instance();
+        SampleModel::emptyModel()->isDefault = true;
+        store->addProfile(0, 255, "Native")->linkedAppPaths = QStringList{"r7-native-window"};
+        store->addProfile(1, 255, "Elsewhere")->linkedAppPaths = QStringList{"r7-x-window"};
+        store->setAutoSwitching(true);
+        QVERIFY(ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath()));
+        SampleModel::emptyModel();
+
+        run->start();
+        run->plugIn();
+        QVERIFY(PackageCreator::instance()->autoSwitching());
+
+        shell = std::make_unique<HeadlessGnomeShell>();
+        QVERIFY(shell->installExtension(R7_EXTENSIONS_DIR "/focus-legacy@r7panel.example", true));
+        QVERIFY2(shell->start(), qPrintable(shell->log()));
+        startClient(native, "r7-native-window", true);
+        startClient(xwayland, "r7-x-window", false);
+        QTRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
+
+        previousHandler = qInstallMessageHandler(keepLog);
+        detector = std::make_unique<GnomeDetector>(shell->bus());
+    }
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(previousHandler);
+        detector.reset();
+        for (QProcess *client : {&native, &xwayland}) {
+            client->kill();
+            client->waitForFinished();
+        }
+        shell.reset();
+        run.reset();
+    }
+
+    void everyFocusChangeSwitchesTheMouse()
+    {
+        for (int round = 0; round < 2; ++round) {
+            QCOMPARE(bringToFront(native),
+                     (QStringList{"ForegroundDetector: App identified: r7-native-window", "Switching to Native"}));
+            QCOMPARE(run->mouse()->profileIndex(), 0);
+            QCOMPARE(bringToFront(xwayland),
+                     (QStringList{"ForegroundDetector: App identified: r7-x-window", "Switching to Elsewhere"}));
+            QCOMPARE(run->mouse()->profileIndex(), 1);
+        }
+    }
+
+    void linkDialogListsBothPrograms()
+    {
+        LinkProfile dialog(nullptr, {}, "Native", "v");
+        QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-native-window"));
+        QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-x-window"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGnomeShellSwitching)
+#include "tst_gnomeshellswitching.moc"

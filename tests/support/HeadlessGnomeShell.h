@@ -1,0 +1,81 @@
+#pragma once
+// A real GNOME Shell of the test's own, headless on a virtual monitor, with
+// private session and system buses, extensions from the test's data folder
+// and a test-only extension that opens the shell's Eval call (never shipped),
+// through which the test moves the focus as a user would.
+//
+//     HeadlessGnomeShell shell;
+//     shell.installExtension(dir, true);         // read when the shell starts
+//     QVERIFY2(shell.start(), qPrintable(shell.log()));
+//     client.setProcessEnvironment(shell.clientEnvironment(true));  // a native window
+//     QVERIFY(shell.activate(client.processId()));
+//
+// The shell runs with the environment of the test (HOME, XDG_DATA_HOME for
+// the extensions, XDG_CONFIG_HOME for its settings, a key file) and a fresh
+// runtime folder for each start.
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QProcess>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class PrivateSessionBus;
+
+class HeadlessGnomeShell
+{
+public:
+    HeadlessGnomeShell();
+    ~HeadlessGnomeShell();
+    HeadlessGnomeShell(const HeadlessGnomeShell &) = delete;
+    HeadlessGnomeShell &operator=(const HeadlessGnomeShell &) = delete;
+
+    // The shell's program, empty when it is not installed.
+    static QString program();
+
+    // Copies an extension's folder (named by its uuid) into the extensions
+    // the shell finds when it starts; enabled ones are listed in its settings.
+    bool installExtension(const QString &folder, bool enabled);
+    void removeExtension(const QString &uuid);
+
+    // Starts the buses on the first call, then the shell, and waits until it
+    // has loaded its extensions. False when it does not come up; log() says why.
+    bool start();
+    // Ends the shell and waits for it.
+    void stop();
+    bool isRunning() const;
+    QString log() const;
+
+    // The session bus the shell is on.
+    QDBusConnection bus() const;
+    QString busAddress() const;
+    // What a client of the shell needs: its Wayland display (native) or its
+    // XWayland display and authority.
+    QProcessEnvironment clientEnvironment(bool wayland);
+
+    // Runs the script in the shell; its result as JSON, or empty on failure.
+    QString eval(const QString &script, bool *ok = nullptr);
+    // Waits until a window of that process is managed by the shell.
+    bool awaitWindow(qint64 processId);
+    // Brings the window of that process to the front.
+    bool activate(qint64 processId);
+    // Asks the shell to turn an extension on or off, as the extensions app does.
+    bool setExtensionEnabled(const QString &uuid, bool enabled);
+
+private:
+    QString extensionsFolder() const;
+    bool writeSettings();
+
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/r7shell-XXXXXX")};
+    std::unique_ptr<PrivateSessionBus> sessionBus;
+    std::unique_ptr<PrivateSessionBus> systemBus;
+    QString connectionName;
+    QProcess shell;
+    QSet<QString> enabled;
+    QString runtime;
+    QString failure;
+    int starts = 0;
+};
