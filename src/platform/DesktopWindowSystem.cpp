@@ -1,5 +1,7 @@
 #include "DesktopWindowSystem.h"
 
+#include "GnomeShellWindowSystem.h"
+#include "KWinWindowSystem.h"
 #include "SwayWindowSystem.h"
 #include "X11WindowSystem.h"
 
@@ -31,10 +33,16 @@ std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidat
 {
     // ---- The Wayland desktops' candidates, tried in this order. ----
     // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
-    // the desktops reached over D-Bus come after it, each probed with
-    // sessionBusHasName() of its bus name.
+    // the desktops reached over D-Bus come after it, each by its bus name.
     return {
         {QStringLiteral("sway"), &SwayWindowSystem::available, [] { return std::make_unique<SwayWindowSystem>(); }},
+        // KDE Plasma: KWin's own name on the session bus.
+        {QStringLiteral("KWin"), [] { return KWinWindowSystem::available(); },
+         [] { return std::make_unique<KWinWindowSystem>(); }},
+        // GNOME Shell: our extension's name, or the shell's own, which is then
+        // asked to enable the extension when watching starts.
+        {QStringLiteral("GNOME Shell"), [] { return GnomeShellWindowSystem::available(); },
+         [] { return std::make_unique<GnomeShellWindowSystem>(); }},
     };
     // ---- end of the candidates ----
 }
