@@ -44,9 +44,9 @@ void applicationBuilt()
     // Without a display at all, the application says that nothing is detected.
     if (!qEnvironmentVariableIsEmpty("DISPLAY")
         && QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        qWarning() << "StartupEnvironment: running on Wayland as QT_QPA_PLATFORM asks; foreground applications are "
-                      "detected, and keys recorded, only in X11 (XWayland) windows, which the program's own windows "
-                      "are not";
+        // Foreground detection goes by the desktop's own interface where it has one and says so itself.
+        qWarning() << "StartupEnvironment: running on Wayland as QT_QPA_PLATFORM asks; keys are recorded only in "
+                      "X11 (XWayland) windows, which the program's own windows are not";
     }
 }
 
