@@ -1,20 +1,22 @@
 // Automatic profile switching on a Plasma desktop end to end: the whole
 // program (offscreen) over the simulated mouse, its foreground detector on a
 // real KWin of the test's own, with a native Wayland window of "notes" and an
-// XWayland window of "game". The user links each program to a profile through
-// the link dialog and turns automatic switching on; every focus change then
-// switches the mouse's profile.
+// XWayland window of "game". The program finds KWin itself, as in a Plasma
+// session. The user links each program to a profile through the link dialog
+// and turns automatic switching on; every focus change then switches the
+// mouse's profile.
 #include "AddProfile.h"
 #include "App.h"
 #include "AppHarness.h"
-#include "DetectorFixture.h"
+#include "AppIdentifier.h"
+#include "DesktopWindowSystem.h"
 #include "DialogAnswerer.h"
 #include "ExpertView.h"
+#include "ForegroundWrapper.h"
 #include "KWinSession.h"
 #include "KWinWindowSystem.h"
 #include "LinkedApps.h"
 #include "PackageCreator.h"
-#include "ProcessTools.h"
 #include "Profile.h"
 #include "ProfileData.h"
 #include "ProfileScroller.h"
@@ -25,7 +27,6 @@
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -39,8 +40,6 @@ void keepLines(QtMsgType, const QMessageLogContext &, const QString &message)
 {
     logged.append(message);
 }
-
-using Detector = DetectorFixture<KWinWindowSystem, ProcessTools>;
 
 // The profile index of the last switch the mouse was sent; -1 when none.
 int lastSwitchedProfile(const SimulatedMouse *mouse)
@@ -64,7 +63,7 @@ class TestKWinSwitching : public QObject
     QProcess notes;
     QProcess game;
     std::unique_ptr<AppHarness> run;
-    std::unique_ptr<Detector> detector;
+    QString scriptName;
 
     ExpertView *view() const { return run->app()->expert(); }
     ProfilesView *tree() const { return view()->profilesView(); }
@@ -128,8 +127,12 @@ private slots:
         if (!KWinSession::installed())
             QSKIP("kwin_wayland is not installed");
         QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
-        // The detector talks to KWin over the session bus: this one.
+        // A Plasma session on this bus, before the program first uses the
+        // session bus.
         qputenv("DBUS_SESSION_BUS_ADDRESS", kwin.busAddress().toUtf8());
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("WAYLAND_DISPLAY", kwin.waylandDisplay());
+        qunsetenv("SWAYSOCK");
         for (const QString name : {"notes", "game"})
             QVERIFY(QFile::copy(R7_TEST_WINDOW, program(name)));
         AppHarness::prepareProcess(R7_SHIPPED_DIR, folder.filePath("shots"));
@@ -141,8 +144,13 @@ private slots:
     void cleanupTestCase()
     {
         qInstallMessageHandler(nullptr);
-        // The detector unloads its script while the application still runs.
-        detector.reset();
+        if (qApp) {
+            // Quit as the user does: the program's detector unloads its
+            // script while the application still runs.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            qApp->exec();
+            QVERIFY(!kwin.isScriptLoaded(scriptName));
+        }
         run.reset();
         for (QProcess *process : {&notes, &game}) {
             process->kill();
@@ -152,20 +160,24 @@ private slots:
 
     void everyFocusChangeSwitchesTheMouseProfile()
     {
-        const QString settings = folder.filePath("detector.ini");
-        // A recheck tick could see a change before its notice arrives.
-        QSettings(settings, QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
-        detector = std::make_unique<Detector>(settings);
         run->start();
         QCOMPARE(run->app()->currentView(), view());
         run->awaitWindow(view());
         run->plugIn();
+        qInstallMessageHandler(keepLines);
 
         kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
         kwin.startWindow(game, program("game"), KWinSession::XWayland);
         QVERIFY(notes.waitForStarted() && game.waitForStarted());
-        // Both on the desktop before the dialog lists them.
-        QTRY_COMPARE(detector->windows.topLevelWindows().size(), 2);
+        // Both on the desktop before the dialog lists them. The program's
+        // own detector, which has found KWin by its name on the bus.
+        WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
+        QTRY_COMPARE(windows.topLevelWindows().size(), 2);
+        QVERIFY2(logged.contains("DesktopWindowSystem: following the windows through KWin"),
+                 qPrintable(logged.join('\n')));
+        auto *kwinWindows = qobject_cast<KWinWindowSystem *>(&static_cast<DesktopWindowSystem &>(windows).chosen());
+        QVERIFY(kwinWindows);
+        scriptName = kwinWindows->scriptName();
 
         addProfileLinkedTo("Writing", "notes");
         QVERIFY(PackageCreator::instance()->autoSwitching());
@@ -175,9 +187,8 @@ private slots:
         const int work = SampleModel::profileNamed("Work")->index;
         QVERIFY(writing != work);
 
-        qInstallMessageHandler(keepLines);
+        QVERIFY(kwin.isScriptLoaded(scriptName));
         // Each step moves the focus away from the window in front.
-        KWinWindowSystem &windows = detector->windows;
         const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
         const QStringList order =
             gameInFront ? QStringList{"notes", "game", "notes", "game"} : QStringList{"game", "notes", "game", "notes"};

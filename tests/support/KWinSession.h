@@ -113,7 +113,9 @@ public:
     QString problem() const { return m_problem; }
     QString busAddress() const { return bus.address(); }
     QString runtimeDir() const { return folder.filePath("runtime"); }
-    // XWayland's display and the file with its key, for X11 clients.
+    // The Wayland display's name; XWayland's display and the file with its
+    // key, for X11 clients.
+    QByteArray waylandDisplay() const { return wayland; }
     QByteArray x11Display() const { return x11; }
     QByteArray x11Authority() const { return xauthority; }
     QString log() const
