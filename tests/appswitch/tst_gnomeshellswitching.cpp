@@ -1,17 +1,15 @@
 // Automatic profile switching on GNOME Shell: the whole program over the
 // simulated mouse, its foreground detector over the shell's extension, a real
 // GNOME Shell started headless with a native Wayland window and an XWayland
-// window of two programs, each linked to a profile of its own.
+// window of two programs, each linked to a profile of its own. The program
+// finds the shell itself, as in a GNOME session.
 #include "AppHarness.h"
-#include "AppIdentifier.h"
 #include "ConfigFile.h"
-#include "ForegroundHooks.h"
-#include "ForegroundWrapper.h"
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
 #include "LinkProfile.h"
+#include "LogFile.h"
 #include "PackageCreator.h"
-#include "ProcessTools.h"
 #include "SampleModel.h"
 #include "SettingsFile.h"
 #include "SimulatedMouse.h"
@@ -21,6 +19,7 @@
 #include <QDBusConnectionInterface>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -38,24 +37,6 @@ void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &m
         previousHandler(type, context, message);
 }
 
-// The detector of the program over the shell's extension, fed by the relay's
-// switch for as long as it lives.
-struct GnomeDetector
-{
-    GnomeShellWindowSystem windows;
-    ProcessTools processes;
-    AppIdentifier identifier;
-    ForegroundHooks hooks{identifier};
-
-    explicit GnomeDetector(const QDBusConnection &bus)
-        : windows(bus)
-        , identifier(windows, processes, SettingsFile::pathBeforeApplication())
-    {
-        ForegroundWrapper::instance()->useHooks(&hooks);
-    }
-    ~GnomeDetector() { ForegroundWrapper::instance()->useHooks(nullptr); }
-};
-
 } // namespace
 
 class TestGnomeShellSwitching : public QObject
@@ -65,7 +46,6 @@ class TestGnomeShellSwitching : public QObject
     QTemporaryDir programs;
     std::unique_ptr<AppHarness> run;
     std::unique_ptr<HeadlessGnomeShell> shell;
-    std::unique_ptr<GnomeDetector> detector;
     QProcess native;
     QProcess xwayland;
 
@@ -101,6 +81,8 @@ private slots:
         AppHarness::prepareProcess(R7_SHIPPED_DIR, QDir::temp().filePath("shots"));
         AppHarness::clearHome();
         AppHarness::returningUser(true);
+        // A verbose log keeps the line that says how the windows are followed.
+        QSettings(SettingsFile::pathBeforeApplication(), QSettings::IniFormat).setValue("VerboseLogging", true);
         run = std::make_unique<AppHarness>(5, QStringLiteral("gnome"));
 
         // The user's profiles: each program linked to one, switching on.
@@ -112,24 +94,33 @@ private slots:
         QVERIFY(ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath()));
         SampleModel::emptyModel();
 
-        run->start();
-        run->plugIn();
-        QVERIFY(PackageCreator::instance()->autoSwitching());
-
+        // The desktop first: the program chooses how to follow the windows
+        // as it starts, switching being on.
         shell = std::make_unique<HeadlessGnomeShell>();
         QVERIFY(shell->installExtension(R7_EXTENSIONS_DIR "/focus-legacy@r7panel.example", true));
         QVERIFY2(shell->start(), qPrintable(shell->log()));
         startClient(native, "r7-native-window", true);
         startClient(xwayland, "r7-x-window", false);
         QTRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
+        // A GNOME session on the shell's bus, before the program first uses
+        // the session bus.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", shell->busAddress().toUtf8());
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        qputenv("WAYLAND_DISPLAY", shell->clientEnvironment(true).value("WAYLAND_DISPLAY").toUtf8());
+        qunsetenv("SWAYSOCK");
+
+        run->start();
+        run->plugIn();
+        QVERIFY(PackageCreator::instance()->autoSwitching());
+        QFile log(LogFile::logFilePath());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        QVERIFY(log.readAll().contains("DEBUG - DesktopWindowSystem: following the windows through GNOME Shell\n"));
 
         previousHandler = qInstallMessageHandler(keepLog);
-        detector = std::make_unique<GnomeDetector>(shell->bus());
     }
     void cleanupTestCase()
     {
         qInstallMessageHandler(previousHandler);
-        detector.reset();
         for (QProcess *client : {&native, &xwayland}) {
             client->kill();
             client->waitForFinished();
