@@ -5,16 +5,7 @@
 #include "SwayWindowSystem.h"
 #include "X11WindowSystem.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDebug>
-
-namespace {
-
-// A bus that is slow to answer is taken as not offering the name.
-constexpr int busProbeTimeoutMs = 40;
-
-} // namespace
 
 DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
     : DesktopWindowSystem(
@@ -51,17 +42,6 @@ bool DesktopWindowSystem::waylandSession()
 {
     return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
-}
-
-bool DesktopWindowSystem::sessionBusHasName(const QString &name)
-{
-    const QDBusMessage question =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
-        << name;
-    const QDBusMessage reply = QDBusConnection::sessionBus().call(question, QDBus::Block, busProbeTimeoutMs);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-           && reply.arguments().constFirst().toBool();
 }
 
 WindowSystem &DesktopWindowSystem::chosen()

@@ -35,9 +35,6 @@ public:
     static std::vector<Candidate> waylandCandidates();
     // WAYLAND_DISPLAY set, or XDG_SESSION_TYPE "wayland".
     static bool waylandSession();
-    // Whether a name has an owner on the session bus; false when the bus does
-    // not answer within a few milliseconds.
-    static bool sessionBusHasName(const QString &name);
 
     // The window system chosen (choosing it now when none was yet) and the
     // name of its candidate ("X11" for X11WindowSystem).

@@ -1,7 +1,8 @@
 #include "GnomeShellWindowSystem.h"
 
+#include "BusNames.h"
+
 #include <QDBusArgument>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -49,10 +50,7 @@ void whenAnswered(QObject *receiver, const QDBusPendingCall &call, Done done)
 
 bool GnomeShellWindowSystem::available(const QDBusConnection &bus)
 {
-    if (!bus.isConnected())
-        return false;
-    QDBusConnectionInterface *names = bus.interface();
-    return names->isServiceRegistered(serviceName).value() || names->isServiceRegistered(shellService).value();
+    return BusNames::hasOwner(bus, serviceName) || BusNames::hasOwner(bus, shellService);
 }
 
 QString GnomeShellWindowSystem::extensionFor(const QString &shellVersion)

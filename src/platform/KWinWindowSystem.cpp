@@ -1,9 +1,9 @@
 #include "KWinWindowSystem.h"
 
+#include "BusNames.h"
 #include "UserPrivateFolder.h"
 
 #include <QCoreApplication>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusServiceWatcher>
@@ -74,13 +74,7 @@ KWinWindowSystem::~KWinWindowSystem()
 
 bool KWinWindowSystem::available(const QDBusConnection &bus)
 {
-    QDBusMessage ask =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
-    ask << kwinService;
-    const QDBusMessage reply = bus.call(ask, QDBus::Block, 40);
-    return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-           && reply.arguments().constFirst().toBool();
+    return BusNames::hasOwner(bus, kwinService);
 }
 
 QString KWinWindowSystem::scriptName() const

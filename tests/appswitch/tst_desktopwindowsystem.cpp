@@ -1,12 +1,13 @@
 // Which window system the detector follows: the session's kind and which of
 // the Wayland desktops' interfaces answer, with scripted candidates and a
-// scripted stand-in for X11; then the probe of a name on the session bus.
+// scripted stand-in for X11; then the probe of a name on the bus that the
+// D-Bus desktops' candidates use.
+#include "BusNames.h"
 #include "DesktopWindowSystem.h"
 #include "FakeWindowSystem.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -154,21 +155,25 @@ private slots:
     void findsNamesOnTheSessionBus_data()
     {
         QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("connected");
         QTest::addColumn<bool>("owned");
-        QTest::newRow("owned") << "org.example.Owned" << true;
-        QTest::newRow("not owned") << "org.example.Nobody" << false;
-        QTest::newRow("not a name") << "not a bus name" << false;
+        QTest::newRow("owned") << "org.example.Owned" << true << true;
+        QTest::newRow("not owned") << "org.example.Nobody" << true << false;
+        QTest::newRow("not a name") << "not a bus name" << true << false;
+        QTest::newRow("no bus") << "org.example.Owned" << false << false;
     }
     void findsNamesOnTheSessionBus()
     {
         QFETCH(QString, name);
+        QFETCH(bool, connected);
         QFETCH(bool, owned);
         if (bus.address().isEmpty()) {
             QVERIFY(bus.start());
             qputenv("DBUS_SESSION_BUS_ADDRESS", bus.address().toUtf8());
             QVERIFY(QDBusConnection::sessionBus().registerService("org.example.Owned"));
         }
-        QCOMPARE(DesktopWindowSystem::sessionBusHasName(name), owned);
+        const QDBusConnection probed = connected ? QDBusConnection::sessionBus() : QDBusConnection("no connection");
+        QCOMPARE(BusNames::hasOwner(probed, name), owned);
     }
 };
 
