@@ -92,8 +92,8 @@ private slots:
         if (!PrivateSway::installed())
             QSKIP("sway is not installed (tools/setup.sh installs it)");
         QVERIFY(sway.start());
-        nativeProgram = sway.copyIn(R7_WINDOW_CLIENT, "natwin");
-        xProgram = sway.copyIn(R7_WINDOW_CLIENT, "xwin");
+        nativeProgram = sway.copyIn(R7_TEST_WINDOW, "natwin");
+        xProgram = sway.copyIn(R7_TEST_WINDOW, "xwin");
         QVERIFY(!nativeProgram.isEmpty() && !xProgram.isEmpty());
         startPrograms();
         // A recheck tick could see a change before its notice arrives.
