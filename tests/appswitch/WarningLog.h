@@ -5,9 +5,12 @@
 //     WarningLog log;
 //     hook.start();
 //     QCOMPARE(log.lines.size(), 1);
+//     QCOMPARE(log.containing("lost the connection"), 1);
 
 #include <QStringList>
 #include <QtGlobal>
+
+#include <algorithm>
 
 class WarningLog
 {
@@ -26,6 +29,12 @@ public:
     WarningLog &operator=(const WarningLog &) = delete;
 
     QStringList lines;
+
+    // The lines that contain text.
+    int containing(const QString &text) const
+    {
+        return int(std::count_if(lines.begin(), lines.end(), [&](const QString &line) { return line.contains(text); }));
+    }
 
 private:
     static WarningLog *&current()

@@ -6,6 +6,7 @@
 #include "KWinSession.h"
 #include "KWinWindowSystem.h"
 #include "ProcessTools.h"
+#include "WarningLog.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
@@ -17,23 +18,10 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 #include <xcb/xcb.h>
 
 namespace {
-
-QStringList warnings;
-
-void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        warnings.append(message);
-}
-
-int warningsContaining(const QString &text)
-{
-    return int(
-        std::count_if(warnings.begin(), warnings.end(), [&](const QString &line) { return line.contains(text); }));
-}
 
 using Detector = DetectorFixture<KWinWindowSystem, ProcessTools>;
 
@@ -57,6 +45,7 @@ private:
     KWinSession kwin;
     QProcess notes;
     QProcess game;
+    std::unique_ptr<WarningLog> warnings;
 
     QString settingsPath() const { return folder.filePath("settings.ini"); }
     QString program(const QString &name) const { return folder.filePath(name); }
@@ -94,12 +83,12 @@ private slots:
         for (const QString name : {"notes", "game"})
             QVERIFY(QFile::copy(R7_TEST_WINDOW, program(name)));
         QSettings(settingsPath(), QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
-        qInstallMessageHandler(keepWarnings);
+        warnings = std::make_unique<WarningLog>();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(nullptr);
+        warnings.reset();
         end(notes);
         end(game);
     }
@@ -164,7 +153,7 @@ private slots:
         QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
         QTRY_VERIFY(windows.activeWindow() != 0);
         const WindowSystem::WindowId active = windows.activeWindow();
-        warnings.clear();
+        warnings->lines.clear();
 
         QDBusMessage report =
             QDBusMessage::createMethodCall(QDBusConnection::sessionBus().baseService(), windows.objectPath(),
@@ -179,7 +168,7 @@ private slots:
         }
         QCOMPARE(windows.activeWindow(), active);
         QVERIFY(changes.isEmpty());
-        QCOMPARE(warningsContaining("refused a call from"), 1);
+        QCOMPARE(warnings->containing("refused a call from"), 1);
         windows.stopWatching();
     }
 
@@ -225,13 +214,13 @@ private slots:
         QTRY_COMPARE(processIds(windows), bothProcesses());
         const WindowSystem::WindowId active = windows.activeWindow();
         QSignalSpy changes(&windows, &WindowSystem::activeWindowChanged);
-        warnings.clear();
+        warnings->lines.clear();
 
         QVERIFY(reportAsKWin(windows, method, text));
         QVERIFY(reportAsKWin(windows, method, text));
-        QTRY_COMPARE(warningsContaining(warning), 1);
+        QTRY_COMPARE(warnings->containing(warning), 1);
         QTest::qWait(100);
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings->lines.size(), 1);
         QCOMPARE(processIds(windows), bothProcesses());
         QCOMPARE(windows.activeWindow(), active);
         QVERIFY(changes.isEmpty());
@@ -288,13 +277,13 @@ private slots:
         ForegroundWrapper::instance()->start();
         QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
         QTRY_VERIFY(detector.windows.activeWindow() != 0);
-        warnings.clear();
+        warnings->lines.clear();
 
         QVERIFY(KWinWindowSystem::available());
         kwin.stop();
         end(notes);
         end(game);
-        QTRY_COMPARE(warningsContaining("KWin left the session bus"), 1);
+        QTRY_COMPARE(warnings->containing("KWin left the session bus"), 1);
         QVERIFY(!KWinWindowSystem::available());
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QElapsedTimer clock;
@@ -308,7 +297,7 @@ private slots:
         kwin.startWindow(game, program("game"), KWinSession::XWayland);
         QTRY_VERIFY(!announced.isEmpty());
         QCOMPARE(announced.last().at(0).toString(), QString("game"));
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings->lines.size(), 1);
         ForegroundWrapper::instance()->stop();
     }
 };

@@ -4,6 +4,7 @@
 #include "DetectorFixture.h"
 #include "ProcessTools.h"
 #include "PrivateXServer.h"
+#include "WarningLog.h"
 #include "X11WindowSystem.h"
 
 #include <QFileInfo>
@@ -15,25 +16,12 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
 namespace {
-
-QStringList warnings;
-
-void keepWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type == QtWarningMsg)
-        warnings.append(message);
-}
-
-int warningsContaining(const QString &text)
-{
-    return int(
-        std::count_if(warnings.begin(), warnings.end(), [&](const QString &line) { return line.contains(text); }));
-}
 
 using Detector = DetectorFixture<X11WindowSystem, ProcessTools>;
 
@@ -51,6 +39,7 @@ private:
     xcb_connection_t *wm = nullptr;
     xcb_ewmh_connection_t ewmh{};
     int screen = 0;
+    std::unique_ptr<WarningLog> warnings;
 
     QString settingsPath() const { return folder.filePath("settings.ini"); }
 
@@ -93,12 +82,12 @@ private slots:
 
         // A recheck tick could see a change before its notice arrives.
         QSettings(settingsPath(), QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
-        qInstallMessageHandler(keepWarnings);
+        warnings = std::make_unique<WarningLog>();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(nullptr);
+        warnings.reset();
         if (wm) {
             xcb_ewmh_connection_wipe(&ewmh);
             xcb_disconnect(wm);
@@ -146,7 +135,7 @@ private slots:
     void withoutDisplayNothingIsDetected()
     {
         qunsetenv("DISPLAY");
-        warnings.clear();
+        warnings->lines.clear();
         {
             Detector detector(settingsPath());
             QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
@@ -160,8 +149,8 @@ private slots:
             ForegroundWrapper::instance()->stop();
         }
         qputenv("DISPLAY", display);
-        QCOMPARE(warnings.size(), 1);
-        QVERIFY(warnings.at(0).startsWith("X11WindowSystem: no X11 display"));
+        QCOMPARE(warnings->lines.size(), 1);
+        QVERIFY(warnings->lines.at(0).startsWith("X11WindowSystem: no X11 display"));
     }
 
     void connectionEndsWhenTheApplicationQuits()
@@ -181,12 +170,12 @@ private slots:
         Detector detector(settingsPath());
         ForegroundWrapper::instance()->start();
         QVERIFY(detector.windows.activeWindow() != 0);
-        warnings.clear();
+        warnings->lines.clear();
         QVERIFY(server.stop());
-        QTRY_COMPARE(warningsContaining("lost the connection"), 1);
+        QTRY_COMPARE(warnings->containing("lost the connection"), 1);
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QVERIFY(detector.windows.descendants(root()).isEmpty());
-        QCOMPARE(warnings.size(), 1);
+        QCOMPARE(warnings->lines.size(), 1);
         ForegroundWrapper::instance()->stop();
     }
 };
