@@ -53,11 +53,7 @@ class TestGnomeShellSwitching : public QObject
     {
         const QString copy = programs.filePath(name);
         QVERIFY(QFile::copy(R7_TEST_WINDOW, copy));
-        client.setProcessEnvironment(shell->clientEnvironment(wayland));
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(copy, QStringList());
-        QVERIFY(client.waitForStarted());
-        QVERIFY2(shell->awaitWindow(client.processId()), qPrintable(name));
+        QVERIFY2(shell->startWindow(client, copy, wayland), qPrintable(name));
     }
 
     // Brings the program's window to the front; the lines the program logs

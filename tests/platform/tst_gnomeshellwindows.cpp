@@ -76,11 +76,7 @@ class TestGnomeShellWindows : public QObject
         const QString copy = programs.filePath(name);
         if (!QFile::exists(copy))
             QVERIFY(QFile::copy(R7_TEST_WINDOW, copy));
-        client.setProcessEnvironment(shell->clientEnvironment(wayland));
-        client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        client.start(copy, QStringList());
-        QVERIFY(client.waitForStarted());
-        QVERIFY2(shell->awaitWindow(client.processId()), qPrintable(name));
+        QVERIFY2(shell->startWindow(client, copy, wayland), qPrintable(name));
     }
     void startClients()
     {
@@ -247,9 +243,7 @@ private slots:
         QVERIFY(windows.topLevelWindows().contains(nativeWindow));
         QVERIFY(windows.topLevelWindows().contains(xWindow));
         QProcess third;
-        third.setProcessEnvironment(shell->clientEnvironment(true));
-        third.start(native.program(), QStringList());
-        QVERIFY(third.waitForStarted());
+        QVERIFY(shell->startWindow(third, native.program(), true));
         QTRY_COMPARE(windows.topLevelWindows().size(), 3);
         third.kill();
         third.waitForFinished();

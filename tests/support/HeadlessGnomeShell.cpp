@@ -229,6 +229,14 @@ QProcessEnvironment HeadlessGnomeShell::clientEnvironment(bool wayland)
     return environment;
 }
 
+bool HeadlessGnomeShell::startWindow(QProcess &client, const QString &program, bool wayland)
+{
+    client.setProcessEnvironment(clientEnvironment(wayland));
+    client.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    client.start(program, QStringList());
+    return client.waitForStarted() && awaitWindow(client.processId());
+}
+
 QString HeadlessGnomeShell::eval(const QString &script, bool *ok)
 {
     QDBusMessage call =

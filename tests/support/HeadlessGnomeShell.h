@@ -7,7 +7,7 @@
 //     HeadlessGnomeShell shell;
 //     shell.installExtension(dir, true);         // read when the shell starts
 //     QVERIFY2(shell.start(), qPrintable(shell.log()));
-//     client.setProcessEnvironment(shell.clientEnvironment(true));  // a native window
+//     QVERIFY(shell.startWindow(client, folder + "/notes", true));  // a copy of r7_testwindow, native
 //     QVERIFY(shell.activate(client.processId()));
 //
 // The shell runs with the environment of the test (HOME, XDG_DATA_HOME for
@@ -55,6 +55,10 @@ public:
     // What a client of the shell needs: its Wayland display (native) or its
     // XWayland display and authority.
     QProcessEnvironment clientEnvironment(bool wayland);
+    // Starts program (a copy of the plain window program) as a client of the
+    // shell, natively or through XWayland, and waits until its window is
+    // managed. False when it does not start or shows no window.
+    bool startWindow(QProcess &client, const QString &program, bool wayland);
 
     // Runs the script in the shell; its result as JSON, or empty on failure.
     QString eval(const QString &script, bool *ok = nullptr);
