@@ -9,6 +9,7 @@
 #include "HeadlessGnomeShell.h"
 #include "LinkProfile.h"
 #include "LogFile.h"
+#include "LogRecorder.h"
 #include "PackageCreator.h"
 #include "SampleModel.h"
 #include "SettingsFile.h"
@@ -27,16 +28,6 @@
 
 namespace {
 
-QStringList logged;
-QtMessageHandler previousHandler = nullptr;
-
-void keepLog(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    logged.append(message);
-    if (type != QtDebugMsg && previousHandler)
-        previousHandler(type, context, message);
-}
-
 } // namespace
 
 class TestGnomeShellSwitching : public QObject
@@ -46,6 +37,7 @@ class TestGnomeShellSwitching : public QObject
     QTemporaryDir programs;
     std::unique_ptr<AppHarness> run;
     std::unique_ptr<HeadlessGnomeShell> shell;
+    std::unique_ptr<LogRecorder> log;
     QProcess native;
     QProcess xwayland;
 
@@ -60,13 +52,13 @@ class TestGnomeShellSwitching : public QObject
     // from then on.
     QStringList bringToFront(const QProcess &client)
     {
-        logged.clear();
+        log->clear();
         if (!shell->activate(client.processId()))
             return {"not activated"};
-        if (!QTest::qWaitFor([] { return !logged.filter("Switching to").isEmpty(); }, 10000))
+        if (!QTest::qWaitFor([this] { return log->count("Switching to") > 0; }, 10000))
             return {"no switch"};
         run->settle();
-        return logged.filter(QRegularExpression("^(ForegroundDetector: App identified:|Switching to)"));
+        return log->lines().filter(QRegularExpression("^(ForegroundDetector: App identified:|Switching to)"));
     }
 
 private slots:
@@ -108,15 +100,15 @@ private slots:
         run->start();
         run->plugIn();
         QVERIFY(PackageCreator::instance()->autoSwitching());
-        QFile log(LogFile::logFilePath());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        QVERIFY(log.readAll().contains("DEBUG - DesktopWindowSystem: following the windows through GNOME Shell\n"));
+        QFile written(LogFile::logFilePath());
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("DEBUG - DesktopWindowSystem: following the windows through GNOME Shell\n"));
 
-        previousHandler = qInstallMessageHandler(keepLog);
+        log = std::make_unique<LogRecorder>();
     }
     void cleanupTestCase()
     {
-        qInstallMessageHandler(previousHandler);
+        log.reset();
         for (QProcess *client : {&native, &xwayland}) {
             client->kill();
             client->waitForFinished();

@@ -16,6 +16,7 @@
 #include "KWinSession.h"
 #include "KWinWindowSystem.h"
 #include "LinkedApps.h"
+#include "LogRecorder.h"
 #include "PackageCreator.h"
 #include "Profile.h"
 #include "ProfileData.h"
@@ -33,13 +34,6 @@
 #include <memory>
 
 namespace {
-
-QStringList logged;
-
-void keepLines(QtMsgType, const QMessageLogContext &, const QString &message)
-{
-    logged.append(message);
-}
 
 // The profile index of the last switch the mouse was sent; -1 when none.
 int lastSwitchedProfile(const SimulatedMouse *mouse)
@@ -143,7 +137,6 @@ private slots:
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(nullptr);
         if (qApp) {
             // Quit as the user does: the program's detector unloads its
             // script while the application still runs.
@@ -164,7 +157,7 @@ private slots:
         QCOMPARE(run->app()->currentView(), view());
         run->awaitWindow(view());
         run->plugIn();
-        qInstallMessageHandler(keepLines);
+        LogRecorder log;
 
         kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
         kwin.startWindow(game, program("game"), KWinSession::XWayland);
@@ -173,8 +166,8 @@ private slots:
         // own detector, which has found KWin by its name on the bus.
         WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
         QTRY_COMPARE(windows.topLevelWindows().size(), 2);
-        QVERIFY2(logged.contains("DesktopWindowSystem: following the windows through KWin"),
-                 qPrintable(logged.join('\n')));
+        QVERIFY2(log.contains("DesktopWindowSystem: following the windows through KWin"),
+                 qPrintable(log.lines().join('\n')));
         auto *kwinWindows = qobject_cast<KWinWindowSystem *>(&static_cast<DesktopWindowSystem &>(windows).chosen());
         QVERIFY(kwinWindows);
         scriptName = kwinWindows->scriptName();
@@ -194,16 +187,15 @@ private slots:
             gameInFront ? QStringList{"notes", "game", "notes", "game"} : QStringList{"game", "notes", "game", "notes"};
         for (const QString &app : order) {
             const QString profile = app == "notes" ? "Writing" : "Work";
-            logged.clear();
+            log.clear();
             QVERIFY(kwin.activate(app));
             QTRY_COMPARE(lastSwitchedProfile(run->mouse()), app == "notes" ? writing : work);
             run->settle();
-            QTRY_VERIFY2(logged.contains("Switching to " + profile), qPrintable(logged.join('\n')));
-            const int identified = int(logged.indexOf("ForegroundDetector: App identified: " + app));
-            QVERIFY2(identified >= 0, qPrintable(logged.join('\n')));
-            QVERIFY(identified < logged.indexOf("Switching to " + profile));
+            QTRY_VERIFY2(log.contains("Switching to " + profile), qPrintable(log.lines().join('\n')));
+            const int identified = int(log.indexOf("ForegroundDetector: App identified: " + app));
+            QVERIFY2(identified >= 0, qPrintable(log.lines().join('\n')));
+            QVERIFY(identified < log.indexOf("Switching to " + profile));
         }
-        qInstallMessageHandler(nullptr);
     }
 };
 
