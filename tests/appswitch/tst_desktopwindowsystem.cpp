@@ -5,11 +5,16 @@
 #include "BusNames.h"
 #include "DesktopWindowSystem.h"
 #include "FakeWindowSystem.h"
+#include "GnomeShellWindowSystem.h"
+#include "KWinWindowSystem.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <csignal>
 
 namespace {
 
@@ -174,6 +179,36 @@ private slots:
         }
         const QDBusConnection probed = connected ? QDBusConnection::sessionBus() : QDBusConnection("no connection");
         QCOMPARE(BusNames::hasOwner(probed, name), owned);
+    }
+
+    // A bus daemon that has stopped answering: each desktop's probe gives up
+    // within a few of its short time limits, not a D-Bus call's default of
+    // seconds, and finds nothing.
+    void probesDoNotWaitForABusThatDoesNotAnswer_data()
+    {
+        QTest::addColumn<QString>("desktop");
+        QTest::newRow("KWin") << "KWin";
+        QTest::newRow("GNOME Shell") << "GNOME Shell";
+    }
+    void probesDoNotWaitForABusThatDoesNotAnswer()
+    {
+        QFETCH(QString, desktop);
+        PrivateSessionBus stalled;
+        QVERIFY(stalled.start());
+        {
+            const QDBusConnection connection = QDBusConnection::connectToBus(stalled.address(), "stalled");
+            QVERIFY(connection.isConnected());
+            QVERIFY(::kill(pid_t(stalled.processId()), SIGSTOP) == 0);
+            QElapsedTimer clock;
+            clock.start();
+            const bool found = desktop == "KWin" ? KWinWindowSystem::available(connection)
+                                                 : GnomeShellWindowSystem::available(connection);
+            const qint64 waited = clock.elapsed();
+            ::kill(pid_t(stalled.processId()), SIGCONT);
+            QVERIFY(!found);
+            QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+        }
+        QDBusConnection::disconnectFromBus("stalled");
     }
 };
 

@@ -50,6 +50,8 @@ public:
 
     // Empty until started.
     QString address() const { return m_address; }
+    // The daemon's, for a test that stops it to see who waits on it.
+    qint64 processId() const { return daemon.processId(); }
 
 private:
     // Named by us, not by the application's name, which may hold blanks that
