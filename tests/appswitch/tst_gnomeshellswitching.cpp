@@ -26,10 +26,6 @@
 
 #include <memory>
 
-namespace {
-
-} // namespace
-
 class TestGnomeShellSwitching : public QObject
 {
     Q_OBJECT

@@ -180,7 +180,7 @@ private slots:
         const int work = SampleModel::profileNamed("Work")->index;
         QVERIFY(writing != work);
 
-        QVERIFY(kwin.isScriptLoaded(scriptName));
+        QTRY_VERIFY(kwin.isScriptLoaded(scriptName));
         // Each step moves the focus away from the window in front.
         const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
         const QStringList order =
