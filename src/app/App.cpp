@@ -4,6 +4,7 @@
 #include "Autostart.h"
 #include "CalibrationStyle.h"
 #include "ConfigFile.h"
+#include "DesktopWindowSystem.h"
 #include "DlgYesNo.h"
 #include "ExpertView.h"
 #include "FWUpdate.h"
@@ -75,12 +76,19 @@ App::App(int &argc, char **argv)
     // The working file is read and parsed on a thread of its own while the
     // windows are built; the expert view's load takes it up.
     ConfigFile::instance()->prepareSaveFile();
-    // Foreground detection and the recorder's view of other windows go
-    // through X11 (XWayland on a Wayland session); their own lines come only
-    // when first used.
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        qWarning() << "App: no X display (DISPLAY is unset); foreground applications are not detected, and recording "
-                      "takes only keys typed into the program's own windows";
+    // The recorder's view of other windows goes through X11 (XWayland on a
+    // Wayland session), and so does foreground detection where the desktop
+    // offers nothing of its own; their own lines come only when first used.
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        // A Wayland desktop may still tell the foreground window through its
+        // own interface; the window system says which when detection starts.
+        if (DesktopWindowSystem::waylandSession())
+            qWarning() << "App: no X display (DISPLAY is unset); recording takes only keys typed into the program's "
+                          "own windows";
+        else
+            qWarning() << "App: no X display (DISPLAY is unset); foreground applications are not detected, and "
+                          "recording takes only keys typed into the program's own windows";
+    }
     // Before anything starts another program.
     StartupEnvironment::applicationBuilt();
     loadTranslators();
