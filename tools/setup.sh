@@ -55,6 +55,9 @@ r7_build() {
 # The foreground detector's test runs an X server of its own.
 r7_packages+=(xvfb xauth)
 
+# The screens test frames its windows with a window manager of its own.
+r7_packages+=(openbox)
+
 # The HID layer's tests run against devices emulated by umockdev.
 r7_packages+=(umockdev libumockdev-dev)
 
