@@ -138,7 +138,9 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     columns->addLayout(left);
     columns->addSpacing(50);
     columns->addLayout(right);
-    verticalLayout_2->addWidget(new FittingScrollArea(rows, frame));
+    auto *rowsArea = new FittingScrollArea(rows, frame);
+    rowsArea->setProperty("scroll_type", "linked_apps");
+    verticalLayout_2->addWidget(rowsArea);
 
     addSectionTitle(left, tr("General:"));
     addComboRow(left, "Language", languages, "Auto");

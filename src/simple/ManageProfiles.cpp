@@ -9,6 +9,7 @@
 #include "ProfileData.h"
 #include "RoundedPixmap.h"
 #include "SettingsFile.h"
+#include "SharpPixmap.h"
 #include "SimpleModel.h"
 #include "StyleProperties.h"
 #include "ui_ManageProfiles.h"
@@ -92,7 +93,7 @@ QWidget *ManageProfiles::addRow(QWidget *parent, const QPixmap &icon, const QStr
 
     auto *iconLabel = new QLabel(row);
     iconLabel->setFixedSize(20, 20);
-    iconLabel->setPixmap(icon.isNull() ? QPixmap(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
+    iconLabel->setPixmap(icon.isNull() ? SharpPixmap::load(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
                                        : roundedPixmap(icon, QSize(20, 20), 4));
     layout->addWidget(iconLabel);
 

@@ -95,7 +95,13 @@ protected:
         case QEvent::Show:
             if (!event->spontaneous()) {
                 const bool capped = m_capped.isValid() && m_window->size() == m_capped;
-                fit(capped && m_preferred.isValid() ? m_preferred : m_window->size());
+                if (capped && m_preferred.isValid())
+                    fit(m_preferred);
+                else if (!m_preferred.isValid() && !m_shownBefore)
+                    fit(m_window->sizeHint()); // the toolkit would keep it to 2/3 of the screen
+                else
+                    fit(m_window->size());
+                m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
             }
             break;
@@ -133,6 +139,7 @@ private:
     QList<Part> m_parts;
     QSize m_capped;
     bool m_awaitingFrame = false;
+    bool m_shownBefore = false;
 };
 
 } // namespace

@@ -11,6 +11,11 @@ class Recipes
 {
 public:
     // The file's bytes (PNG, or GIF for the animation), or empty with error
-    // set when the recipe is unknown or its arguments do not fit it.
-    static QByteArray render(const PictureEntry &entry, QString *error);
+    // set when the recipe is unknown or its arguments do not fit it. scale 2
+    // draws the picture with twice the pixels each way, for screens of twice
+    // the density (the animation has one size only).
+    static QByteArray render(const PictureEntry &entry, QString *error, int scale = 1);
+    // The file of the picture at twice the size beside it ("name@2x.png"),
+    // empty for a file that has none.
+    static QString largerPath(const QString &path);
 };
