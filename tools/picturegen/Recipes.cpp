@@ -229,11 +229,11 @@ QByteArray typing(const PictureEntry &entry, QString *error)
 
 } // namespace
 
-QString Recipes::largerPath(const QString &path)
+QString Recipes::largerPath(const PictureEntry &entry)
 {
-    if (!path.endsWith(QLatin1String(".png")))
+    if (!entry.path.endsWith(QLatin1String(".png")) || entry.recipe == QLatin1String("mouse"))
         return QString();
-    return path.left(path.size() - 4) + QStringLiteral("@2x.png");
+    return entry.path.left(entry.path.size() - 4) + QStringLiteral("@2x.png");
 }
 
 QByteArray Recipes::render(const PictureEntry &entry, QString *error, int scale)

@@ -16,6 +16,8 @@ public:
     // the density (the animation has one size only).
     static QByteArray render(const PictureEntry &entry, QString *error, int scale = 1);
     // The file of the picture at twice the size beside it ("name@2x.png"),
-    // empty for a file that has none.
-    static QString largerPath(const QString &path);
+    // empty for a file that has none: the animation, and the mouse pictures,
+    // which the views' scenes always draw smaller than their own size (at
+    // 2x, about one of their pixels to each of the screen's).
+    static QString largerPath(const PictureEntry &entry);
 };

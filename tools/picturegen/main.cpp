@@ -1,7 +1,8 @@
 // picturegen <manifest> <output folder>
 // Draws every file the manifest lists into the output folder, under its
-// path in the resource tree, and each picture (PNG) once more at twice its
-// size beside it as name@2x.png, for screens of 1.5 and 2 times the density. Runs at build time, before the resource
+// path in the resource tree, and each picture (PNG, but the mouse pictures)
+// once more at twice its size beside it as name@2x.png, for screens of 1.5
+// and 2 times the density. Runs at build time, before the resource
 // compiler; a failure names the manifest line and fails the build.
 
 #include "PictureManifest.h"
@@ -46,7 +47,7 @@ int main(int argc, char *argv[])
     for (int i = 0; i < entries.size(); ++i)
         tasks.append({i, 1});
     for (int i = 0; i < entries.size(); ++i) {
-        if (!Recipes::largerPath(entries[i].path).isEmpty())
+        if (!Recipes::largerPath(entries[i]).isEmpty())
             tasks.append({i, 2});
     }
     QVector<QString> failures(tasks.size());
@@ -59,7 +60,7 @@ int main(int argc, char *argv[])
             failures[index] = QStringLiteral("%1:%2: %3: %4").arg(arguments[1]).arg(entry.line).arg(entry.path, error);
             return;
         }
-        const QString path = output.filePath(scale == 1 ? entry.path : Recipes::largerPath(entry.path));
+        const QString path = output.filePath(scale == 1 ? entry.path : Recipes::largerPath(entry));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             failures[index] = QStringLiteral("%1: %2").arg(path, file.errorString());
