@@ -201,6 +201,8 @@ void ExpertView::scrollMiddle()
     const int index = ui->verticalLayout_2->indexOf(ui->horizontalLayout_mid);
     ui->verticalLayout_2->removeItem(ui->horizontalLayout_mid);
     ui->horizontalLayout_mid->setParent(nullptr);
+    // As a widget's own layout it would take the style's margins.
+    ui->horizontalLayout_mid->setContentsMargins(0, 0, 0, 0);
     auto *middle = new QWidget;
     middle->setObjectName(QStringLiteral("widget_middle"));
     middle->setLayout(ui->horizontalLayout_mid);
