@@ -12,6 +12,7 @@
 #include "SharpPixmap.h"
 #include "SimpleModel.h"
 #include "StyleProperties.h"
+#include "WindowFit.h"
 #include "ui_ManageProfiles.h"
 
 #include <QCheckBox>
@@ -42,6 +43,7 @@ ManageProfiles::ManageProfiles(QWidget *parent, const QString &modelKey, Install
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    WindowFit::keepOnScreen(this);
     StyleProperties::set({this, ui->frame, ui->pushButton_cancel, ui->pushButton_detect, ui->pushButton_apply,
                           ui->checkBox_selectAll},
                          StyleProperties::modelKey, modelKey);

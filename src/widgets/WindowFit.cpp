@@ -97,7 +97,7 @@ protected:
                 const bool capped = m_capped.isValid() && m_window->size() == m_capped;
                 if (capped && m_preferred.isValid())
                     fit(m_preferred);
-                else if (!m_preferred.isValid() && !m_shownBefore)
+                else if (!m_preferred.isValid() && !m_shownBefore && !m_window->testAttribute(Qt::WA_Resized))
                     fit(m_window->sizeHint()); // the toolkit would keep it to 2/3 of the screen
                 else
                     fit(m_window->size());
