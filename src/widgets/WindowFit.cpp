@@ -60,7 +60,7 @@ public:
     {
         const QRect area = WindowFit::availableArea(m_window);
         const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
-        const QSize room = ScreenFit::room(area, frame);
+        const QSize room = WindowFit::room(m_window);
         for (const Part &part : std::as_const(m_parts)) {
             if (part.widget)
                 part.widget->setMinimumSize(part.minimum.boundedTo(room));
@@ -80,6 +80,9 @@ public:
                 m_window->move(placed.topLeft());
         }
     }
+
+    QSize preferred() const { return m_preferred; }
+    QSize minimum() const { return m_minimum; }
 
     void fitFirstTime()
     {
@@ -156,6 +159,32 @@ void keepOnScreen(QWidget *window, const QSize &preferred, const QSize &minimum,
     // A window sized by its layout takes its size when first shown.
     if (preferred.isValid())
         fitter->fitFirstTime();
+}
+
+namespace {
+
+const Fitter *fitterOf(const QWidget *window)
+{
+    return static_cast<const Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
+}
+
+} // namespace
+
+QSize preferredSize(const QWidget *window)
+{
+    const Fitter *fitter = fitterOf(window);
+    return fitter ? fitter->preferred() : QSize();
+}
+
+QSize preferredMinimum(const QWidget *window)
+{
+    const Fitter *fitter = fitterOf(window);
+    return fitter ? fitter->minimum() : QSize();
+}
+
+QSize room(const QWidget *window)
+{
+    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window));
 }
 
 QRect availableArea(const QWidget *widget)

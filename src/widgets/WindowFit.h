@@ -28,6 +28,14 @@ namespace WindowFit {
 void keepOnScreen(QWidget *window, const QSize &preferred = QSize(), const QSize &minimum = QSize(),
                   const QList<QWidget *> &parts = {});
 
+// What the window asks for where the screen has room: the preferred size and
+// minimum given to keepOnScreen (empty when none was given).
+QSize preferredSize(const QWidget *window);
+QSize preferredMinimum(const QWidget *window);
+// The room for the window's contents on its screen: the available area less
+// its frame.
+QSize room(const QWidget *window);
+
 // The available area of the screen the widget is on (or opens on).
 QRect availableArea(const QWidget *widget);
 // The frame around the window: its own once it is framed, else the frame of

@@ -1,8 +1,8 @@
 #include "Tilt.h"
-#include "SharpPixmap.h"
 
 #include "ComboBox.h"
 #include "RangeSlider.h"
+#include "SharpPixmap.h"
 #include "TiltAnalogWidget.h"
 #include "TiltWidget.h"
 #include "ui_Tilt.h"
