@@ -20,6 +20,7 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QProcess>
 #include <QPushButton>
@@ -232,12 +233,27 @@ private slots:
         QCOMPARE(scene->mode(), int(MouseView::QuickEditor));
         QCOMPARE(scene->selectedId(), int(MouseSceneLayout::RightButton));
         QTRY_VERIFY(scene->editor()->isVisible());
+        QTRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
         shot(run, "2-editor");
+
+        // The information pop-up beside its side-bar button, inside the
+        // screen; a click beside it closes it.
+        QVERIFY(WidgetDriver::click(simple, "pushButton_info"));
+        QWidget *info = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("PopupInformation"))
+                info = window;
+        }
+        QVERIFY(info);
+        QTRY_VERIFY(info->isVisible());
+        shot(run, "3-information");
+        verifyFrameInside(info);
+        info->close();
 
         bool dialogChecked = false;
         DialogAnswerer settings([&](QWidget *dialog) {
             awaitFramed(dialog);
-            shot(run, "3-settings");
+            shot(run, "4-settings");
             verifyFrameInside(dialog);
             verifyReachable(dialog, "btn_yes");
             verifyReachable(dialog, "btn_no");
@@ -253,7 +269,7 @@ private slots:
         QCOMPARE(run.app()->currentView(), expert);
         run.awaitWindow(expert);
         awaitFramed(expert);
-        shot(run, "4-expert");
+        shot(run, "5-expert");
         verifyFrameInside(expert);
         for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
             verifyReachable(expert, button);
