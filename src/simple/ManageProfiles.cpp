@@ -95,8 +95,9 @@ QWidget *ManageProfiles::addRow(QWidget *parent, const QPixmap &icon, const QStr
 
     auto *iconLabel = new QLabel(row);
     iconLabel->setFixedSize(20, 20);
-    iconLabel->setPixmap(icon.isNull() ? SharpPixmap::load(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
-                                       : roundedPixmap(icon, QSize(20, 20), 4));
+    iconLabel->setPixmap(icon.isNull()
+                             ? SharpPixmap::load(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
+                             : roundedPixmap(icon, QSize(20, 20), 4));
     layout->addWidget(iconLabel);
 
     auto *nameLabel = new QLabel(name, row);

@@ -6,9 +6,9 @@
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
-#include <QtMath>
 #include <QWidget>
 #include <QWindow>
+#include <QtMath>
 
 namespace {
 
@@ -84,10 +84,7 @@ public:
     QSize preferred() const { return m_preferred; }
     QSize minimum() const { return m_minimum; }
 
-    void fitFirstTime()
-    {
-        fit(m_preferred.isValid() ? m_preferred : m_window->size());
-    }
+    void fitFirstTime() { fit(m_preferred.isValid() ? m_preferred : m_window->size()); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -18,8 +18,7 @@ public:
     // screen: the screen's size and depth, as Xvfb's -screen option takes it.
     explicit PrivateXServer(const QByteArray &screen = "320x240x24")
         : m_screen(screen)
-    {
-    }
+    {}
     ~PrivateXServer() { stop(); }
 
     // False, with the reason as a test warning, when it does not come up.

@@ -60,8 +60,7 @@ public:
     Desktop(const QSize &size, int xftDpi)
         : server(QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()).toLatin1())
         , dpi(xftDpi)
-    {
-    }
+    {}
     ~Desktop()
     {
         windowManager.terminate();
@@ -81,8 +80,8 @@ public:
         if (dpi > 0) {
             // What xrdb leaves there for a desktop set to that scale.
             const QByteArray resources = "Xft.dpi:\t" + QByteArray::number(dpi) + "\n";
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING,
-                                8, uint32_t(resources.size()), resources.constData());
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                                uint32_t(resources.size()), resources.constData());
             xcb_flush(connection);
         }
         const QString openbox = QStandardPaths::findExecutable("openbox");
@@ -137,8 +136,9 @@ void verifyFrameInside(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
     const QRect area = availableArea(window);
-    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("%1: frame %2 outside %3")
-                                                  .arg(window->objectName(), describe(frame), describe(area))));
+    QVERIFY2(area.contains(frame),
+             qPrintable(
+                 QStringLiteral("%1: frame %2 outside %3").arg(window->objectName(), describe(frame), describe(area))));
 }
 
 // Whole on the screen and in its window, not cut by a scroll area: a click
@@ -162,10 +162,7 @@ class TestScreens : public QObject
     void shot(AppHarness &run, const QString &step) { QVERIFY2(!run.shot(step).isEmpty(), qPrintable(step)); }
 
 private slots:
-    void initTestCase()
-    {
-        AppHarness::prepareProcess(R7_SHIPPED_DIR, R7_E2E_SHOTS);
-    }
+    void initTestCase() { AppHarness::prepareProcess(R7_SHIPPED_DIR, R7_E2E_SHOTS); }
 
     void windowsFitTheScreen_data()
     {
@@ -227,7 +224,8 @@ private slots:
         // the button clicked on it.
         MouseView *scene = simple->mouseView();
         QGraphicsView *graphics = scene->graphicsView();
-        const std::optional<QPointF> point = SceneDriver::pointOn(graphics, scene->outline(MouseSceneLayout::RightButton));
+        const std::optional<QPointF> point =
+            SceneDriver::pointOn(graphics, scene->outline(MouseSceneLayout::RightButton));
         QVERIFY(point);
         SceneDriver::click(graphics, *point);
         QCOMPARE(scene->mode(), int(MouseView::QuickEditor));

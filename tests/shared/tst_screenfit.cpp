@@ -43,16 +43,17 @@ private slots:
         QTest::addColumn<QSize>("preferred");
         QTest::addColumn<QSize>("expected");
         const QMargins openbox(1, 24, 1, 1);
-        QTest::newRow("fits at 1920x1080") << QRect(0, 0, 1920, 1080) << openbox << QSize(1366, 768) << QSize(1366, 768);
+        QTest::newRow("fits at 1920x1080")
+            << QRect(0, 0, 1920, 1080) << openbox << QSize(1366, 768) << QSize(1366, 768);
         QTest::newRow("1366x768 laptop") << QRect(0, 0, 1366, 768) << openbox << QSize(1366, 768) << QSize(1364, 743);
-        QTest::newRow("150 % of 1920x1080") << QRect(0, 0, 1280, 720) << openbox << QSize(1400, 802)
-                                            << QSize(1278, 695);
-        QTest::newRow("second column, only too wide") << QRect(0, 0, 1920, 1080) << openbox << QSize(2280, 802)
-                                                     << QSize(1918, 802);
-        QTest::newRow("panel at the top") << QRect(0, 32, 1280, 688) << QMargins() << QSize(700, 732)
-                                          << QSize(700, 688);
-        QTest::newRow("frame larger than the area") << QRect(0, 0, 10, 10) << QMargins(8, 30, 8, 8) << QSize(5, 5)
-                                                    << QSize(0, 0);
+        QTest::newRow("150 % of 1920x1080")
+            << QRect(0, 0, 1280, 720) << openbox << QSize(1400, 802) << QSize(1278, 695);
+        QTest::newRow("second column, only too wide")
+            << QRect(0, 0, 1920, 1080) << openbox << QSize(2280, 802) << QSize(1918, 802);
+        QTest::newRow("panel at the top")
+            << QRect(0, 32, 1280, 688) << QMargins() << QSize(700, 732) << QSize(700, 688);
+        QTest::newRow("frame larger than the area")
+            << QRect(0, 0, 10, 10) << QMargins(8, 30, 8, 8) << QSize(5, 5) << QSize(0, 0);
     }
     void sizeIsBoundedByTheRoom()
     {

@@ -79,8 +79,7 @@ int main(int argc, char *argv[])
         const QSize size = entries[task.entry].size * task.scale;
         return qint64(size.width()) * size.height();
     };
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return pixels(tasks[a]) > pixels(tasks[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return pixels(tasks[a]) > pixels(tasks[b]); });
     std::atomic<int> next(0);
     std::vector<std::thread> workers;
     const unsigned count = qBound(1u, std::thread::hardware_concurrency(), 8u);
