@@ -91,6 +91,8 @@ r7_packages+=(xvfb xauth)
 # The detector's test on sway: the compositor (swaymsg moves the focus), its
 # XWayland server, and the Wayland platform of the test's native Qt window.
 r7_packages+=(sway xwayland qtwayland5)
+# The screens test frames its windows with a window manager of its own.
+r7_packages+=(openbox)
 
 # The HID layer's tests run against devices emulated by umockdev.
 r7_packages+=(umockdev libumockdev-dev)

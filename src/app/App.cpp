@@ -23,6 +23,7 @@
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
+#include "X11Resources.h"
 
 #include <QDebug>
 #include <QDir>
@@ -65,6 +66,21 @@ private:
 };
 
 } // namespace
+
+void App::setHighDpiPolicy(bool scaleToDesktop)
+{
+    if (scaleToDesktop)
+        QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // A scale the X11 desktop sets (Xft.dpi) is taken as it is. Without one
+    // the toolkit takes the monitor's measured density, which no desktop
+    // asked for: rounded, a 100 dpi monitor stays at 1 and not 1.04.
+    const bool onX11 = !qEnvironmentVariableIsEmpty("DISPLAY")
+                       && (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qgetenv("QT_QPA_PLATFORM") == "xcb");
+    const bool asked = !onX11 || X11Resources::xftDpi(X11Resources::read()) > 0;
+    QApplication::setHighDpiScaleFactorRoundingPolicy(asked ? Qt::HighDpiScaleFactorRoundingPolicy::PassThrough
+                                                            : Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+}
 
 App::App(int &argc, char **argv)
     : QApplication(argc, argv)

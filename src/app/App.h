@@ -34,6 +34,11 @@ public:
     ~App() override;
 
     static void setupLogging();
+    // Before the application object: the desktop's scale is followed when
+    // scaleToDesktop (the "EnableHighDpiScaling" setting), and unrounded, so
+    // that a 150 % desktop gets 1.5 and not 2. Pictures are drawn at the
+    // device pixel ratio either way.
+    static void setHighDpiPolicy(bool scaleToDesktop);
 
     bool notify(QObject *receiver, QEvent *event) override;
 

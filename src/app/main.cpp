@@ -53,8 +53,7 @@ int main(int argc, char *argv[])
     extensions->clearOpenRequest();
 
     auto settings = std::make_unique<QSettings>(SettingsFile::pathBeforeApplication(), QSettings::IniFormat);
-    if (settings->value("EnableHighDpiScaling", true).toBool())
-        QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    App::setHighDpiPolicy(settings->value("EnableHighDpiScaling", true).toBool());
 
     int result = 0;
     {

@@ -4,6 +4,7 @@
 #include "DlgYesNo.h"
 #include "ForegroundWrapper.h"
 #include "StyleProperties.h"
+#include "WindowFit.h"
 #include "ui_LinkProfile.h"
 
 #include <QCheckBox>
@@ -40,6 +41,7 @@ LinkProfile::LinkProfile(QWidget *parent, const QStringList &linkedApps, const Q
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    WindowFit::keepOnScreen(this);
     StyleProperties::set({this, ui->frame, ui->pushButton_cancel, ui->pushButton_browse, ui->pushButton_link_selected},
                          StyleProperties::modelKey, modelKey);
 

@@ -9,6 +9,7 @@
 #include "ExpertMainMenu.h"
 #include "ExpertStartup.h"
 #include "ExpertTray.h"
+#include "FittingScrollArea.h"
 #include "LastSelectedEntry.h"
 #include "LoadingGuard.h"
 #include "MainMenu.h"
@@ -21,9 +22,11 @@
 #include "SWUpdate.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
+#include "SharpPixmap.h"
 #include "SimpleModel.h"
 #include "StyleToggleSlider.h"
 #include "Version.h"
+#include "WindowFit.h"
 #include "ui_MainWindow.h"
 
 #include <QCloseEvent>
@@ -63,7 +66,8 @@ ExpertView::ExpertView(QWidget *parent, SWUpdate *update)
     const char *const looks[Looks] = {"active", "hover", "select"};
     for (int button = 0; button < 4; ++button) {
         for (int look = 0; look < Looks; ++look)
-            m_pixmaps[button][look] = QPixmap(QStringLiteral(":/pic/%1_%2.png").arg(pagePictures[button], looks[look]));
+            m_pixmaps[button][look] =
+                SharpPixmap::load(QStringLiteral(":/pic/%1_%2.png").arg(pagePictures[button], looks[look]));
     }
 
     ui->setupUi(this);
@@ -132,6 +136,7 @@ void ExpertView::setupViews()
 
     m_tree = new ProfilesView(ui->centralWidget);
     ui->horizontalLayout_mid->addWidget(m_tree);
+    scrollMiddle();
     m_strip = new ProfileScroller(ui->frame_top, m_tree);
     ui->horizontalLayout_frame_top->insertWidget(2, m_strip);
 
@@ -185,6 +190,25 @@ void ExpertView::setupViews()
         resize(2280, height());
     if (settings.value("ExpertViewShowPressRelease", false).toBool())
         resize(width(), 1000);
+    // The bars' widths are the window's least where the screen has room.
+    WindowFit::keepOnScreen(this, size(), QSize(), {ui->frame_top, ui->frame_bottom});
+}
+
+// The mouse and the pages between the two bars scroll where the screen is
+// smaller than they are; the bars, with Save and Simple Mode, stay in view.
+void ExpertView::scrollMiddle()
+{
+    const int index = ui->verticalLayout_2->indexOf(ui->horizontalLayout_mid);
+    ui->verticalLayout_2->removeItem(ui->horizontalLayout_mid);
+    ui->horizontalLayout_mid->setParent(nullptr);
+    // As a widget's own layout it would take the style's margins.
+    ui->horizontalLayout_mid->setContentsMargins(0, 0, 0, 0);
+    auto *middle = new QWidget;
+    middle->setObjectName(QStringLiteral("widget_middle"));
+    middle->setLayout(ui->horizontalLayout_mid);
+    auto *area = new FittingScrollArea(middle, ui->centralWidget);
+    area->setObjectName(QStringLiteral("scrollArea_middle"));
+    ui->verticalLayout_2->insertWidget(index, area, 1);
 }
 
 void ExpertView::setupAddProfile()

@@ -129,6 +129,7 @@ private:
 
     void initSettings();
     void setupViews();
+    void scrollMiddle();
     void setupAddProfile();
     void setVersionText(const QString &suffix);
     void onActiveProfilesChanged(const QStringList &profiles, int activeIndex);

@@ -5,6 +5,7 @@
 #include "ProfileData.h"
 #include "ProfileListRules.h"
 #include "ProfilesView.h"
+#include "SharpPixmap.h"
 #include "StripLayout.h"
 #include "TummyButton.h"
 #include "ui_ProfileScroller.h"
@@ -141,7 +142,7 @@ const QList<TummyButton *> &ProfileScroller::tabs()
 void ProfileScroller::makeTab(int group)
 {
     const QStringList &names = m_groups.at(group);
-    auto *tab = new TummyButton(names.first(), QPixmap(QStringLiteral(":/pic/down_arrow_profile.png")),
+    auto *tab = new TummyButton(names.first(), SharpPixmap::load(QStringLiteral(":/pic/down_arrow_profile.png")),
                                 ui->scrollAreaWidgetContents);
     tab->setContextMenuPolicy(Qt::CustomContextMenu);
     tab->setObjectName(names.first());

@@ -3,11 +3,13 @@
 #include "DefaultProfiles.h"
 #include "DlgMessageBox.h"
 #include "DlgQuestionMulti.h"
+#include "FittingScrollArea.h"
 #include "SWUpdate.h"
 #include "SettingsCopies.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -124,7 +126,11 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     connect(btn_yes, &QPushButton::clicked, this, &DlgIniSettings::apply);
     connect(btn_no, &QPushButton::clicked, this, &QDialog::reject);
 
-    auto *columns = new QHBoxLayout;
+    // The rows scroll where the screen is too small for all of them; Apply
+    // and Cancel stay in view below.
+    auto *rows = new QWidget;
+    auto *columns = new QHBoxLayout(rows);
+    columns->setContentsMargins(0, 0, 0, 0);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
     left->setSpacing(0);
@@ -132,7 +138,9 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     columns->addLayout(left);
     columns->addSpacing(50);
     columns->addLayout(right);
-    verticalLayout_2->addLayout(columns);
+    auto *rowsArea = new FittingScrollArea(rows, frame);
+    rowsArea->setProperty("scroll_type", "linked_apps");
+    verticalLayout_2->addWidget(rowsArea);
 
     addSectionTitle(left, tr("General:"));
     addComboRow(left, "Language", languages, "Auto");
@@ -176,6 +184,7 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     addIgnoredApps(right);
 
     frame->setMinimumWidth(700);
+    WindowFit::keepOnScreen(this);
 }
 
 DlgIniSettings::~DlgIniSettings() = default;

@@ -11,6 +11,7 @@
 #include "MouseMovementInput.h"
 #include "PackageCreator.h"
 #include "ScrollInput.h"
+#include "SharpPixmap.h"
 #include "StyleProperties.h"
 
 #include <QHBoxLayout>
@@ -51,8 +52,8 @@ InputBar::InputBar(InputMapActionConfig *mapping, const QString &modelKey, bool 
     , m_inputButton(new QPushButton(this))
 {
     for (const QString &name : InputNaming::pictureNames()) {
-        m_blackPictures.insert(name, QPixmap(picturePath(name, false)));
-        m_whitePictures.insert(name, QPixmap(picturePath(name, true)));
+        m_blackPictures.insert(name, SharpPixmap::load(picturePath(name, false)));
+        m_whitePictures.insert(name, SharpPixmap::load(picturePath(name, true)));
     }
     describeInput(false);
 

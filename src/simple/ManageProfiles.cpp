@@ -9,8 +9,10 @@
 #include "ProfileData.h"
 #include "RoundedPixmap.h"
 #include "SettingsFile.h"
+#include "SharpPixmap.h"
 #include "SimpleModel.h"
 #include "StyleProperties.h"
+#include "WindowFit.h"
 #include "ui_ManageProfiles.h"
 
 #include <QCheckBox>
@@ -41,6 +43,7 @@ ManageProfiles::ManageProfiles(QWidget *parent, const QString &modelKey, Install
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    WindowFit::keepOnScreen(this);
     StyleProperties::set({this, ui->frame, ui->pushButton_cancel, ui->pushButton_detect, ui->pushButton_apply,
                           ui->checkBox_selectAll},
                          StyleProperties::modelKey, modelKey);
@@ -92,8 +95,9 @@ QWidget *ManageProfiles::addRow(QWidget *parent, const QPixmap &icon, const QStr
 
     auto *iconLabel = new QLabel(row);
     iconLabel->setFixedSize(20, 20);
-    iconLabel->setPixmap(icon.isNull() ? QPixmap(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
-                                       : roundedPixmap(icon, QSize(20, 20), 4));
+    iconLabel->setPixmap(icon.isNull()
+                             ? SharpPixmap::load(QStringLiteral(":/pic/simple_mode/v/profile_bar/noimage_20.png"))
+                             : roundedPixmap(icon, QSize(20, 20), 4));
     layout->addWidget(iconLabel);
 
     auto *nameLabel = new QLabel(name, row);

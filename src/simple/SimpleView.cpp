@@ -12,8 +12,10 @@
 #include "ProfileArea.h"
 #include "SWUpdate.h"
 #include "SettingsFile.h"
+#include "SharpPixmap.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
+#include "WindowFit.h"
 #include "ui_SimpleView.h"
 
 #include <QCloseEvent>
@@ -39,6 +41,9 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
     , m_update(update)
 {
     ui->setupUi(this);
+    // The form's size where the screen has room for it; the picture is
+    // drawn smaller where it has not.
+    WindowFit::keepOnScreen(this, size(), minimumSize());
     setupChildren();
 
     connect(m_device, &MouseFunctions::mouseConnect, this, &SimpleView::onMouseConnect);
@@ -126,7 +131,7 @@ void SimpleView::onMouseConnect(bool connected)
     if (look.logo.isEmpty()) {
         ui->label_mouseLogo->hide();
     } else {
-        ui->label_mouseLogo->setPixmap(QPixmap(look.logo));
+        ui->label_mouseLogo->setPixmap(SharpPixmap::load(look.logo));
         // Showing a label polishes it, shown or not: one never hidden is left be.
         if (ui->label_mouseLogo->isHidden())
             ui->label_mouseLogo->show();
@@ -183,7 +188,7 @@ void SimpleView::openInformationPopup()
     m_infoPopup->setSoftwareUpdateAvailable(m_update && m_update->isUpdateAvailable());
     m_infoPopup->show();
     const QPoint centre = besideButton(ui->pushButton_info);
-    m_infoPopup->move(centre.x() + 50, centre.y() - m_infoPopup->height() / 2);
+    m_infoPopup->move(WindowFit::placeInside(m_infoPopup, {centre.x() + 50, centre.y() - m_infoPopup->height() / 2}));
 }
 
 void SimpleView::openMousePopup()
@@ -191,7 +196,8 @@ void SimpleView::openMousePopup()
     m_mousePopup->setMemoryUsage(m_device->memoryUsedPercent());
     m_mousePopup->show();
     const QPoint centre = besideButton(ui->pushButton_mouse);
-    m_mousePopup->move(centre.x() + 50, centre.y() - m_mousePopup->height() / 2 + 20);
+    m_mousePopup->move(
+        WindowFit::placeInside(m_mousePopup, {centre.x() + 50, centre.y() - m_mousePopup->height() / 2 + 20}));
 }
 
 void SimpleView::updateCustomBackground(const QString &path)

@@ -3,6 +3,7 @@
 #include "MouseFunctions.h"
 #include "SettingsFile.h"
 #include "StyleToggleSlider.h"
+#include "WindowFit.h"
 #include "ui_MainMenu.h"
 
 #include <QDebug>
@@ -50,7 +51,7 @@ void MainMenu::setLayoutMode(int mode)
 void MainMenu::showAt(const QPoint &globalPos)
 {
     ui->label_CalibrateAngles->setEnabled(m_mouse->isVModel());
-    move(globalPos);
+    move(WindowFit::placeInside(this, globalPos));
     show();
 }
 

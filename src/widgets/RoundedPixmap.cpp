@@ -1,25 +1,32 @@
 #include "RoundedPixmap.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
-QPixmap roundedPixmap(const QPixmap &source, const QSize &size, qreal radius)
+QPixmap roundedPixmap(const QPixmap &source, const QSize &size, qreal radius, qreal ratio)
 {
     if (source.isNull())
         return QPixmap();
-    QPixmap canvas(size);
+    if (ratio <= 0)
+        ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+    // Drawn with the screen's pixels, laid out at size.
+    QPixmap canvas(size * ratio);
+    canvas.setDevicePixelRatio(ratio);
     canvas.fill(Qt::transparent);
     QPainter painter(&canvas);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     QPainterPath corners;
-    corners.addRoundedRect(QRectF(canvas.rect()), radius, radius, Qt::AbsoluteSize);
+    corners.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), radius, radius, Qt::AbsoluteSize);
     painter.setClipPath(corners);
-    const QPixmap scaled = source.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    QPoint at;
-    if (scaled.width() < size.width())
-        at.setX((size.width() - scaled.width()) / 2);
-    else if (scaled.height() < size.height())
-        at.setY((size.height() - scaled.height()) / 2);
+    QPixmap scaled = source.scaled(size * ratio, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    const QSizeF shown = QSizeF(scaled.size()) / ratio;
+    QPointF at;
+    if (shown.width() < size.width())
+        at.setX((size.width() - shown.width()) / 2);
+    else if (shown.height() < size.height())
+        at.setY((size.height() - shown.height()) / 2);
     painter.drawPixmap(at, scaled);
     return canvas;
 }

@@ -66,6 +66,19 @@ private slots:
         }
     }
 
+    // On a dense screen the canvas has the screen's pixels and lays out at
+    // the size asked for.
+    void roundedPixmapHasTheScreensPixels()
+    {
+        const QPixmap pixmap = roundedPixmap(filled(200, 100, Qt::red), QSize(64, 64), 12, 2);
+        QCOMPARE(pixmap.devicePixelRatio(), 2.0);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(128, 128));
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(64, 28)), 0);
+        QCOMPARE(image.pixelColor(64, 64), QColor(Qt::red));
+    }
+
     void readTextFileDecodesUtf8()
     {
         QTemporaryDir folder;

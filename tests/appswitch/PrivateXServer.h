@@ -15,6 +15,10 @@
 class PrivateXServer
 {
 public:
+    // screen: the screen's size and depth, as Xvfb's -screen option takes it.
+    explicit PrivateXServer(const QByteArray &screen = "320x240x24")
+        : m_screen(screen)
+    {}
     ~PrivateXServer() { stop(); }
 
     // False, with the reason as a test warning, when it does not come up.
@@ -26,7 +30,7 @@ public:
             return false;
         }
         // The server picks a free display and prints its number.
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "320x240x24"});
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", QString::fromLatin1(m_screen)});
         if (!server.waitForStarted())
             return false;
         while (!server.canReadLine()) {
@@ -52,5 +56,6 @@ public:
 
 private:
     QProcess server;
+    QByteArray m_screen;
     QByteArray m_display;
 };

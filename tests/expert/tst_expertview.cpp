@@ -8,6 +8,7 @@
 #include "ProfilesView.h"
 #include "SampleModel.h"
 #include "TummyButton.h"
+#include "WindowFit.h"
 
 #include <QPainter>
 #include <QScopeGuard>
@@ -89,7 +90,8 @@ private slots:
         LogRecorder log;
         build();
         QVERIFY(!view->isVisible());
-        QCOMPARE(view->size(), QSize(1400, 802));
+        QCOMPARE(WindowFit::preferredSize(view.get()), QSize(1400, 802));
+        QCOMPARE(view->size(), QSize(1400, 802).boundedTo(WindowFit::room(view.get())));
         QCOMPARE(log.count("ExpertView: loadSaveFile() start"), 1);
         QCOMPARE(log.count("ExpertView: loadSaveFile():"), 1);
         QVERIFY(log.indexOf("ExpertView: loadSaveFile():") > log.indexOf("ExpertView: loadSaveFile() start"));
@@ -176,7 +178,10 @@ private slots:
         settings().setValue("ExpertViewSideBySide", sideBySide);
         settings().setValue("ExpertViewShowPressRelease", showPressRelease);
         build();
-        QCOMPARE(view->size(), size);
+        // The settings' size where the screen has room for it (the test's
+        // screen is smaller).
+        QCOMPARE(WindowFit::preferredSize(view.get()), size);
+        QCOMPARE(view->size(), size.boundedTo(WindowFit::room(view.get())));
         QVERIFY(!view->calibrationPending());
     }
 
@@ -383,7 +388,7 @@ private slots:
         fixture->mouse()->setMemorySize(memoryFor(37.2));
         plugIn();
         showWindow();
-        QCOMPARE(view->size(), QSize(1400, 802));
+        QCOMPARE(view->size(), QSize(1400, 802).boundedTo(WindowFit::room(view.get())));
         QVERIFY(!WidgetDriver::grabToPng(view.get(), "expert-window").isEmpty());
         QVERIFY(WidgetDriver::click(view.get(), "pushButton_mappings"));
         QVERIFY(!WidgetDriver::grabToPng(view.get(), "expert-window-mappings").isEmpty());

@@ -168,6 +168,7 @@ class TestResourceTree : public QObject
 private slots:
     void initTestCase();
     void everyManifestFileOpensAtItsSize();
+    void picturesHaveTwiceTheirSizeBeside();
     void everyNamedFileIsInTheManifest_data();
     void everyNamedFileIsInTheManifest();
     void typingAnimationLoopsWithItsFrameDelays();
@@ -176,6 +177,7 @@ private slots:
 
 private:
     QHash<QString, QSize> m_listed; // ":/"-path -> size, from the manifest
+    QVector<PictureEntry> m_entries;
 };
 
 void TestResourceTree::initTestCase()
@@ -184,6 +186,31 @@ void TestResourceTree::initTestCase()
     QVERIFY2(manifest.load(QStringLiteral(R7_PICTURE_MANIFEST)), qPrintable(manifest.error()));
     for (const PictureEntry &entry : manifest.entries())
         m_listed.insert(QStringLiteral(":/") + entry.path, entry.size);
+    m_entries = manifest.entries();
+}
+
+// For dense screens: every picture at twice its size as name@2x.png, but the
+// mouse pictures, which the scenes draw smaller than their size, and the
+// animation.
+void TestResourceTree::picturesHaveTwiceTheirSizeBeside()
+{
+    int larger = 0;
+    for (const PictureEntry &entry : qAsConst(m_entries)) {
+        if (!entry.path.endsWith(QLatin1String(".png")))
+            continue;
+        const QString path = QStringLiteral(":/") + entry.path.chopped(4) + QStringLiteral("@2x.png");
+        if (entry.recipe == QLatin1String("mouse")) {
+            QVERIFY2(!QFile::exists(path), qPrintable(path));
+            continue;
+        }
+        QImageReader reader(path);
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(path + QStringLiteral(": ") + reader.errorString()));
+        QCOMPARE(image.size(), entry.size * 2);
+        QCOMPARE(image.devicePixelRatio(), 2.0);
+        ++larger;
+    }
+    QVERIFY(larger > 100);
 }
 
 void TestResourceTree::everyManifestFileOpensAtItsSize()

@@ -27,6 +27,7 @@
 #include "SimulatedMouse.h"
 #include "TextGraphicsItem.h"
 #include "WidgetDriver.h"
+#include "WindowFit.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -102,7 +103,8 @@ private slots:
         SWUpdate update;
         SimpleView view(nullptr, &update);
         QCOMPARE(view.objectName(), QString("SimpleView"));
-        QCOMPARE(view.minimumSize(), QSize(1366, 768));
+        QCOMPARE(WindowFit::preferredMinimum(&view), QSize(1366, 768));
+        QCOMPARE(view.minimumSize(), QSize(1366, 768).boundedTo(WindowFit::room(&view)));
         QSignalSpy toExpert(&view, &SimpleView::toExpertView);
         QSignalSpy hidden(&view, &SimpleView::hidden);
         view.activateView();
@@ -334,7 +336,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         MouseView *scene = view.mouseView();
         QVERIFY(scene->isVisible());
-        QVERIFY(scene->width() > 1000);
+        // The picture takes the window beside the side bar.
+        QVERIFY(scene->width() > view.width() * 3 / 4);
         QCOMPARE(scene->label(0)->shownLines(), QStringList{"Shoot"});
         SceneDriver::click(scene->graphicsView(), scene->label(0)->sceneBoundingRect().center());
         QCOMPARE(scene->mode(), int(MouseView::QuickEditor));

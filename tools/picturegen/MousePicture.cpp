@@ -78,12 +78,13 @@ MouseScheme MousePicture::scheme(View view, const QString &look)
     return made;
 }
 
-QImage MousePicture::paint(const MouseScheme &scheme)
+QImage MousePicture::paint(const MouseScheme &scheme, int scale)
 {
-    QImage image(scheme.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(scheme.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     const QRectF bounds = scheme.body.boundingRect();
     QLinearGradient sheen(bounds.topLeft(), bounds.bottomRight());
     sheen.setColorAt(0, scheme.bodyLight);

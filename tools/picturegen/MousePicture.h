@@ -37,5 +37,6 @@ public:
     // The looks: "v", "v2", "pelkin", "tamsel", and "none" (grey, no mouse
     // connected). An unknown look gives a scheme without areas.
     static MouseScheme scheme(View view, const QString &look);
-    static QImage paint(const MouseScheme &scheme);
+    // scale 2 draws the same picture with twice the pixels.
+    static QImage paint(const MouseScheme &scheme, int scale = 1);
 };

@@ -185,7 +185,7 @@ QByteArray png(const QImage &image)
     return writer.write(image) ? bytes : QByteArray();
 }
 
-QByteArray mouse(const PictureEntry &entry, QString *error)
+QByteArray mouse(const PictureEntry &entry, QString *error, int scale)
 {
     Arguments a(entry);
     if (!a.count(2)) {
@@ -207,7 +207,7 @@ QByteArray mouse(const PictureEntry &entry, QString *error)
                      .arg(scheme.size.height());
         return {};
     }
-    return png(MousePicture::paint(scheme));
+    return png(MousePicture::paint(scheme, scale));
 }
 
 QByteArray typing(const PictureEntry &entry, QString *error)
@@ -229,10 +229,17 @@ QByteArray typing(const PictureEntry &entry, QString *error)
 
 } // namespace
 
-QByteArray Recipes::render(const PictureEntry &entry, QString *error)
+QString Recipes::largerPath(const PictureEntry &entry)
+{
+    if (!entry.path.endsWith(QLatin1String(".png")) || entry.recipe == QLatin1String("mouse"))
+        return QString();
+    return entry.path.left(entry.path.size() - 4) + QStringLiteral("@2x.png");
+}
+
+QByteArray Recipes::render(const PictureEntry &entry, QString *error, int scale)
 {
     if (entry.recipe == QLatin1String("mouse"))
-        return mouse(entry, error);
+        return mouse(entry, error, scale);
     if (entry.recipe == QLatin1String("typing"))
         return typing(entry, error);
     const auto found = drawings().constFind(entry.recipe);
@@ -240,10 +247,11 @@ QByteArray Recipes::render(const PictureEntry &entry, QString *error)
         *error = QStringLiteral("unknown recipe \"%1\"").arg(entry.recipe);
         return {};
     }
-    QImage image(entry.size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(entry.size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(scale, scale);
     Arguments arguments(entry);
     found.value()(painter, QRectF(QPointF(0, 0), QSizeF(entry.size)), arguments);
     painter.end();

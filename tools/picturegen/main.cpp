@@ -1,6 +1,8 @@
 // picturegen <manifest> <output folder>
 // Draws every file the manifest lists into the output folder, under its
-// path in the resource tree. Runs at build time, before the resource
+// path in the resource tree, and each picture (PNG, but the mouse pictures)
+// once more at twice its size beside it as name@2x.png, for screens of 1.5
+// and 2 times the density. Runs at build time, before the resource
 // compiler; a failure names the manifest line and fails the build.
 
 #include "PictureManifest.h"
@@ -35,16 +37,30 @@ int main(int argc, char *argv[])
     }
     const QDir output(arguments[2]);
     const QVector<PictureEntry> &entries = manifest.entries();
-    QVector<QString> failures(entries.size());
+    // Every entry at its size, then the pictures at twice their size.
+    struct Task
+    {
+        int entry;
+        int scale;
+    };
+    QVector<Task> tasks;
+    for (int i = 0; i < entries.size(); ++i)
+        tasks.append({i, 1});
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!Recipes::largerPath(entries[i]).isEmpty())
+            tasks.append({i, 2});
+    }
+    QVector<QString> failures(tasks.size());
     const auto draw = [&](int index) {
-        const PictureEntry &entry = entries[index];
+        const PictureEntry &entry = entries[tasks[index].entry];
+        const int scale = tasks[index].scale;
         QString error;
-        const QByteArray bytes = Recipes::render(entry, &error);
+        const QByteArray bytes = Recipes::render(entry, &error, scale);
         if (bytes.isEmpty()) {
             failures[index] = QStringLiteral("%1:%2: %3: %4").arg(arguments[1]).arg(entry.line).arg(entry.path, error);
             return;
         }
-        const QString path = output.filePath(entry.path);
+        const QString path = output.filePath(scale == 1 ? entry.path : Recipes::largerPath(entry));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
             failures[index] = QStringLiteral("%1: %2").arg(path, file.errorString());
@@ -57,12 +73,13 @@ int main(int argc, char *argv[])
         }
     }
     // The files are independent: they draw in parallel, the largest first.
-    QVector<int> order(entries.size());
+    QVector<int> order(tasks.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return qint64(entries[a].size.width()) * entries[a].size.height()
-               > qint64(entries[b].size.width()) * entries[b].size.height();
-    });
+    const auto pixels = [&](const Task &task) {
+        const QSize size = entries[task.entry].size * task.scale;
+        return qint64(size.width()) * size.height();
+    };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return pixels(tasks[a]) > pixels(tasks[b]); });
     std::atomic<int> next(0);
     std::vector<std::thread> workers;
     const unsigned count = qBound(1u, std::thread::hardware_concurrency(), 8u);

@@ -2,6 +2,7 @@
 
 #include "ComboBox.h"
 #include "RangeSlider.h"
+#include "SharpPixmap.h"
 #include "TiltAnalogWidget.h"
 #include "TiltWidget.h"
 #include "ui_Tilt.h"
@@ -26,12 +27,12 @@ int tenths(double degrees)
 Tilt::Tilt(QWidget *parent)
     : InputTypePage(parent)
     , ui(std::make_unique<Ui::Tilt>())
-    , pictures{QPixmap(QStringLiteral(":/pic/analog_tilt_left.png")),
-               QPixmap(QStringLiteral(":/pic/analog_tilt_right.png")),
-               QPixmap(QStringLiteral(":/pic/analog_tilt_forward.png")),
-               QPixmap(QStringLiteral(":/pic/analog_tilt_back.png")),
-               QPixmap(QStringLiteral(":/pic/analog_pivot_left.png")),
-               QPixmap(QStringLiteral(":/pic/analog_pivot_right.png"))}
+    , pictures{SharpPixmap::load(QStringLiteral(":/pic/analog_tilt_left.png")),
+               SharpPixmap::load(QStringLiteral(":/pic/analog_tilt_right.png")),
+               SharpPixmap::load(QStringLiteral(":/pic/analog_tilt_forward.png")),
+               SharpPixmap::load(QStringLiteral(":/pic/analog_tilt_back.png")),
+               SharpPixmap::load(QStringLiteral(":/pic/analog_pivot_left.png")),
+               SharpPixmap::load(QStringLiteral(":/pic/analog_pivot_right.png"))}
 {
     ui->setupUi(this);
     typeCombo = replacePlaceholder(ui->place_for_comboBox_type, QStringLiteral("comboBox_tilt_type"));

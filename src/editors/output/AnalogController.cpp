@@ -3,6 +3,7 @@
 #include "ComboBox.h"
 #include "OutputAction_Joystick.h"
 #include "RangeSlider.h"
+#include "SharpPixmap.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -256,8 +257,8 @@ void AnalogController::actionChanged(int index)
     const Sides &s = sides[index];
     leftLabel->setText(tr(s.left) + twoBlanks);
     rightLabel->setText(tr(s.right) + twoBlanks);
-    leftPicture->setPixmap(QPixmap(QLatin1String(s.leftPicture)));
-    rightPicture->setPixmap(QPixmap(QLatin1String(s.rightPicture)));
+    leftPicture->setPixmap(SharpPixmap::load(QLatin1String(s.leftPicture)));
+    rightPicture->setPixmap(SharpPixmap::load(QLatin1String(s.rightPicture)));
 }
 
 void AnalogController::setMirrored(bool state)

@@ -1,0 +1,23 @@
+#include "FittingScrollArea.h"
+
+#include <QScrollBar>
+
+FittingScrollArea::FittingScrollArea(QWidget *contents, QWidget *parent)
+    : QScrollArea(parent)
+{
+    setFrameShape(QFrame::NoFrame);
+    setWidgetResizable(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    viewport()->setAutoFillBackground(false);
+    contents->setAutoFillBackground(false);
+    setWidget(contents);
+    setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+}
+
+// QScrollArea bounds its hint to a few dozen lines of text.
+QSize FittingScrollArea::sizeHint() const
+{
+    const int frame = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(frame, frame) : QScrollArea::sizeHint();
+}

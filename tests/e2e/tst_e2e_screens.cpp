@@ -1,0 +1,286 @@
+// Both views and the settings dialog on the screens users have: each case its
+// own X server of that size with a window manager (openbox) framing the
+// windows, the desktop's scale asked for as the desktops ask a Qt program
+// (QT_SCALE_FACTOR, or Xft.dpi in the server's resources), and the simulated
+// mouse of one model plugged in. Every window's frame must lie within the
+// screen's available area, and the buttons a user needs most must be there
+// to click, without moving a window. A picture of the screen after each step.
+#include "App.h"
+#include "AppHarness.h"
+#include "ButtonGraphicsItem.h"
+#include "DialogAnswerer.h"
+#include "ExpertView.h"
+#include "MouseSceneLayout.h"
+#include "MouseView.h"
+#include "PrivateXServer.h"
+#include "QuickConfig.h"
+#include "SceneDriver.h"
+#include "SettingsFile.h"
+#include "SimpleView.h"
+#include "WidgetDriver.h"
+
+#include <QApplication>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsView>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+// A property of the root window, or nothing when it is not set.
+QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, const char *name)
+{
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    free(atom);
+    if (!reply)
+        return {};
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
+}
+
+// A desktop of that size: the server, the desktop's resources, the window
+// manager. DISPLAY names it while it runs.
+class Desktop
+{
+public:
+    Desktop(const QSize &size, int xftDpi)
+        : server(QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()).toLatin1())
+        , dpi(xftDpi)
+    {}
+    ~Desktop()
+    {
+        windowManager.terminate();
+        windowManager.waitForFinished();
+    }
+
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        xcb_connection_t *connection = xcb_connect(server.display().constData(), nullptr);
+        if (xcb_connection_has_error(connection)) {
+            xcb_disconnect(connection);
+            return false;
+        }
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        if (dpi > 0) {
+            // What xrdb leaves there for a desktop set to that scale.
+            const QByteArray resources = "Xft.dpi:\t" + QByteArray::number(dpi) + "\n";
+            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
+                                uint32_t(resources.size()), resources.constData());
+            xcb_flush(connection);
+        }
+        const QString openbox = QStandardPaths::findExecutable("openbox");
+        bool ready = false;
+        if (openbox.isEmpty()) {
+            qWarning("openbox is not installed (tools/setup.sh installs it)");
+        } else {
+            // The window manager's configuration and theme are the system's,
+            // not in the test's own folders.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert("XDG_CONFIG_DIRS", "/etc/xdg");
+            environment.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+            windowManager.setProcessEnvironment(environment);
+            windowManager.start(openbox, {"--sm-disable"});
+            // Up once it names itself on the root window.
+            for (int i = 0; i < 200 && !ready; ++i) {
+                ready = !rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+                if (!ready)
+                    QTest::qSleep(25);
+            }
+        }
+        xcb_disconnect(connection);
+        return ready;
+    }
+
+private:
+    PrivateXServer server;
+    int dpi;
+    QProcess windowManager;
+};
+
+QString describe(const QRect &rect)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+}
+
+QRect availableArea(const QWidget *window)
+{
+    return window->screen()->availableGeometry();
+}
+
+// The window is framed by the window manager (or frameless) and settled.
+void awaitFramed(QWidget *window)
+{
+    if (!(window->windowFlags() & Qt::FramelessWindowHint))
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
+    QTest::qWait(200);
+    QCoreApplication::processEvents();
+}
+
+void verifyFrameInside(const QWidget *window)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect area = availableArea(window);
+    QVERIFY2(area.contains(frame),
+             qPrintable(
+                 QStringLiteral("%1: frame %2 outside %3").arg(window->objectName(), describe(frame), describe(area))));
+}
+
+// Whole on the screen and in its window, not cut by a scroll area: a click
+// on it reaches it.
+void verifyReachable(const QWidget *root, const QString &name)
+{
+    const auto *button = WidgetDriver::child<QWidget>(root, name);
+    QVERIFY2(button && button->isVisible(), qPrintable(name));
+    const QRect onScreen(button->mapToGlobal(QPoint()), button->size());
+    QVERIFY2(availableArea(button->window()).contains(onScreen), qPrintable(name + ": " + describe(onScreen)));
+    QVERIFY2(button->visibleRegion().boundingRect() == button->rect(),
+             qPrintable(name + ": shown " + describe(button->visibleRegion().boundingRect())));
+}
+
+} // namespace
+
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+    void shot(AppHarness &run, const QString &step) { QVERIFY2(!run.shot(step).isEmpty(), qPrintable(step)); }
+
+private slots:
+    void initTestCase() { AppHarness::prepareProcess(R7_SHIPPED_DIR, R7_E2E_SHOTS); }
+
+    void windowsFitTheScreen_data()
+    {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QByteArray>("scaleFactor");
+        QTest::addColumn<int>("xftDpi");
+        QTest::addColumn<bool>("secondColumn");
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<qreal>("ratio");
+
+        QTest::newRow("1280x720") << QSize(1280, 720) << QByteArray() << 0 << false << 20 << 1.0;
+        QTest::newRow("1366x768") << QSize(1366, 768) << QByteArray() << 0 << false << 10 << 1.0;
+        QTest::newRow("1920x1080-scale-1.5") << QSize(1920, 1080) << QByteArray("1.5") << 0 << false << 30 << 1.5;
+        QTest::newRow("1920x1080-xft-144") << QSize(1920, 1080) << QByteArray() << 144 << false << 10 << 1.5;
+        QTest::newRow("2560x1440-scale-2") << QSize(2560, 1440) << QByteArray("2") << 0 << false << 20 << 2.0;
+        QTest::newRow("1920x1080-second-column") << QSize(1920, 1080) << QByteArray() << 0 << true << 30 << 1.0;
+    }
+
+    // The simple view, a click on the picture, the settings dialog, the
+    // expert view and back.
+    void windowsFitTheScreen()
+    {
+        QFETCH(QSize, screen);
+        QFETCH(QByteArray, scaleFactor);
+        QFETCH(int, xftDpi);
+        QFETCH(bool, secondColumn);
+        QFETCH(int, productId);
+        QFETCH(qreal, ratio);
+
+        Desktop desktop(screen, xftDpi);
+        QVERIFY(desktop.start());
+        App::setHighDpiPolicy(true);
+        if (scaleFactor.isEmpty())
+            qunsetenv("QT_SCALE_FACTOR");
+        else
+            qputenv("QT_SCALE_FACTOR", scaleFactor);
+
+        AppHarness::clearHome();
+        AppHarness::returningUser();
+        QSettings(SettingsFile::path(), QSettings::IniFormat).setValue("ExpertViewSideBySide", secondColumn);
+        const QString folder = QStringLiteral("screens-%1").arg(QString::fromLatin1(QTest::currentDataTag()));
+        AppHarness run(productId, folder);
+        run.start();
+        qunsetenv("QT_SCALE_FACTOR");
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), ratio);
+
+        SimpleView *simple = run.app()->simple();
+        run.awaitWindow(simple);
+        run.plugIn();
+        awaitFramed(simple);
+        shot(run, "1-simple");
+        verifyFrameInside(simple);
+        for (const char *button : {"pushButton_expert", "pushButton_settings", "pushButton_info"})
+            verifyReachable(simple, button);
+        if (QTest::currentTestFailed())
+            return;
+
+        // The picture, drawn smaller where it must, still opens the editor of
+        // the button clicked on it.
+        MouseView *scene = simple->mouseView();
+        QGraphicsView *graphics = scene->graphicsView();
+        const std::optional<QPointF> point =
+            SceneDriver::pointOn(graphics, scene->outline(MouseSceneLayout::RightButton));
+        QVERIFY(point);
+        SceneDriver::click(graphics, *point);
+        QCOMPARE(scene->mode(), int(MouseView::QuickEditor));
+        QCOMPARE(scene->selectedId(), int(MouseSceneLayout::RightButton));
+        QTRY_VERIFY(scene->editor()->isVisible());
+        QTRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
+        shot(run, "2-editor");
+
+        // The information pop-up beside its side-bar button, inside the
+        // screen; a click beside it closes it.
+        QVERIFY(WidgetDriver::click(simple, "pushButton_info"));
+        QWidget *info = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->inherits("PopupInformation"))
+                info = window;
+        }
+        QVERIFY(info);
+        QTRY_VERIFY(info->isVisible());
+        shot(run, "3-information");
+        verifyFrameInside(info);
+        info->close();
+
+        bool dialogChecked = false;
+        DialogAnswerer settings([&](QWidget *dialog) {
+            awaitFramed(dialog);
+            shot(run, "4-settings");
+            verifyFrameInside(dialog);
+            verifyReachable(dialog, "btn_yes");
+            verifyReachable(dialog, "btn_no");
+            dialogChecked = true;
+            WidgetDriver::click(dialog, "btn_no");
+        });
+        QVERIFY(WidgetDriver::click(simple, "pushButton_settings"));
+        QVERIFY(settings.answered());
+        QVERIFY(dialogChecked);
+
+        QVERIFY(WidgetDriver::click(simple, "pushButton_expert"));
+        ExpertView *expert = run.app()->expert();
+        QCOMPARE(run.app()->currentView(), expert);
+        run.awaitWindow(expert);
+        awaitFramed(expert);
+        shot(run, "5-expert");
+        verifyFrameInside(expert);
+        for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
+            verifyReachable(expert, button);
+        if (QTest::currentTestFailed())
+            return;
+
+        QVERIFY(WidgetDriver::click(expert, "pushButton_simple_mode"));
+        QCOMPARE(run.app()->currentView(), simple);
+        run.awaitWindow(simple);
+        awaitFramed(simple);
+        verifyFrameInside(simple);
+    }
+};
+
+QTEST_APPLESS_MAIN(TestScreens)
+#include "tst_e2e_screens.moc"

@@ -1,0 +1,132 @@
+// Windows kept within the screen on the offscreen platform (its screen is
+// 800x600): the form's size where it fits, capped where it does not, with a
+// scroll area taking up the difference and the buttons below it in view.
+#include "FittingScrollArea.h"
+#include "WindowFit.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A dialog with rows of that height in a fitting scroll area and a button
+// below them.
+struct RowsDialog
+{
+    explicit RowsDialog(int rowsHeight)
+    {
+        auto *rows = new QWidget;
+        auto *rowsLayout = new QVBoxLayout(rows);
+        rowsLayout->setContentsMargins(0, 0, 0, 0);
+        auto *row = new QLabel(QStringLiteral("rows"));
+        row->setFixedSize(300, rowsHeight);
+        rowsLayout->addWidget(row);
+        area = new FittingScrollArea(rows, &dialog);
+        button = new QPushButton(QStringLiteral("Apply"), &dialog);
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(area);
+        layout->addWidget(button);
+        dialog.setWindowFlags(dialog.windowFlags() | Qt::FramelessWindowHint);
+        WindowFit::keepOnScreen(&dialog);
+    }
+    QDialog dialog;
+    FittingScrollArea *area = nullptr;
+    QPushButton *button = nullptr;
+};
+
+} // namespace
+
+class TestWindowFit : public QObject
+{
+    Q_OBJECT
+
+    QRect available() const { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+private slots:
+    void initTestCase() { QCOMPARE(available().size(), QSize(800, 600)); }
+
+    // A window of the form's size and least size: kept where it fits,
+    // capped (size and least size) to the room where it does not.
+    void windowIsCappedToTheScreen_data()
+    {
+        QTest::addColumn<QSize>("preferred");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("fits") << QSize(500, 300) << true;
+        QTest::newRow("too wide and tall") << QSize(1366, 768) << false;
+        QTest::newRow("too tall") << QSize(400, 802) << false;
+    }
+    void windowIsCappedToTheScreen()
+    {
+        QFETCH(QSize, preferred);
+        QFETCH(bool, fits);
+        QWidget window;
+        window.setMinimumSize(preferred);
+        window.resize(preferred);
+        QWidget bar(&window);
+        bar.setMinimumWidth(preferred.width());
+        WindowFit::keepOnScreen(&window, preferred, preferred, {&bar});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The platform's frame is left room for.
+        const QRect frame = window.frameGeometry();
+        const QSize room = available().size() - (frame.size() - window.size());
+        QCOMPARE(window.size(), preferred.boundedTo(room));
+        QCOMPARE(window.minimumSize(), preferred.boundedTo(room));
+        QCOMPARE(bar.minimumWidth(), qMin(preferred.width(), room.width()));
+        QCOMPARE(window.size() == preferred, fits);
+        QVERIFY(available().contains(window.frameGeometry()));
+    }
+
+    // Rows that fit stand as they would without the area; rows that do not
+    // scroll, and the button below them stays on the screen.
+    void rowsScrollWhereTheScreenIsTooSmall_data()
+    {
+        QTest::addColumn<int>("rowsHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("fits") << 300 << false;
+        QTest::newRow("taller than the screen") << 900 << true;
+    }
+    void rowsScrollWhereTheScreenIsTooSmall()
+    {
+        QFETCH(int, rowsHeight);
+        QFETCH(bool, scrolls);
+        RowsDialog fixture(rowsHeight);
+        QCOMPARE(fixture.area->sizeHint(), fixture.area->widget()->sizeHint());
+        fixture.dialog.move(100, 200);
+        fixture.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fixture.dialog));
+        QVERIFY(available().contains(fixture.dialog.frameGeometry()));
+        QCOMPARE(fixture.area->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls)
+            QCOMPARE(fixture.area->viewport()->height(), rowsHeight);
+        const QRect button(fixture.button->mapToGlobal(QPoint()), fixture.button->size());
+        QVERIFY(available().contains(button));
+    }
+
+    // A pop-up asked for beside a button near the screen's edge opens
+    // inside the screen.
+    void popupIsPlacedInside_data()
+    {
+        QTest::addColumn<QPoint>("wanted");
+        QTest::addColumn<QPoint>("placed");
+        QTest::newRow("inside") << QPoint(100, 100) << QPoint(100, 100);
+        QTest::newRow("past the bottom") << QPoint(100, 500) << QPoint(100, 600 - 268);
+        QTest::newRow("past the right and top") << QPoint(700, -10) << QPoint(800 - 240, 0);
+    }
+    void popupIsPlacedInside()
+    {
+        QFETCH(QPoint, wanted);
+        QFETCH(QPoint, placed);
+        QWidget popup(nullptr, Qt::Popup | Qt::FramelessWindowHint);
+        popup.resize(240, 268);
+        QCOMPARE(WindowFit::placeInside(&popup, wanted), placed);
+    }
+};
+
+QTEST_MAIN(TestWindowFit)
+#include "tst_windowfit.moc"
