@@ -234,7 +234,7 @@ private slots:
         const qint64 aboveLimit = ConfigFile::largestWorkingFile + 1;
         QTest::newRow("1 TiB, read ahead") << tib << true << true;
         QTest::newRow("1 TiB, read on the spot") << tib << false << true;
-        QTest::newRow("3 GiB unreadable, read ahead") << gib3 << true << false;
+        QTest::newRow("3 GiB without read permission, read ahead") << gib3 << true << false;
         QTest::newRow("just above the limit, read ahead") << aboveLimit << true << true;
         QTest::newRow("just above the limit, read on the spot") << aboveLimit << false << true;
     }
