@@ -74,13 +74,20 @@ public:
     // older driver's file (when the user agrees), else the starter file;
     // then the starter copy is refreshed from the program folder. False only
     // when not even the starter file could be read; the model is then as it
-    // was.
+    // was. A load that does not take up the start's read ahead waits for the
+    // start's thread first: both back up the working file.
     bool loadSaveFile();
+    // The largest working file the start-up load reads, well above any the
+    // program writes (its largest model makes some 70 MB). A larger one is
+    // refused before it is read, as a file that did not parse is: it is
+    // moved to the invalid copy's place and the newest backup is loaded.
+    static constexpr qint64 largestWorkingFile = qint64(256) << 20;
     // Begins the start's read of the working file on a thread of its own,
     // to run while the windows are built: the read, the parse, the mapping
     // lists of its profiles and, once it parsed, the backup. The next
     // loadSaveFile() takes it up, waiting for the parse when it is not done
-    // yet; the backup goes on by itself.
+    // yet; the backup goes on by itself. When no thread can be made, the
+    // load reads the file itself.
     void prepareSaveFile();
     // Waits for what the start's read ahead still does and frees it; the
     // application calls it before it ends.
@@ -199,7 +206,7 @@ private:
     ConfigFile();
 
     // How a read of one of the store's files ended.
-    enum class LoadOutcome { Loaded, NotOpened, NoDocument, NotParsed };
+    enum class LoadOutcome { Loaded, NotOpened, TooLarge, NoDocument, NotParsed };
     // bytes: what the file held, read or not.
     LoadOutcome loadStoreFile(const QString &path, QByteArray *bytes);
     // The same for the working file read ahead.
@@ -215,6 +222,9 @@ private:
     void backUpWorkingFile(const QByteArray &bytes);
     void rotateBackups(const QByteArray &newest);
     void keepInvalidCopy();
+    // The working file, too large to be read, moved to the invalid copy's
+    // place: kept for the user without being read or written again.
+    void keepRefusedFile();
     // The fall-backs after a working file that did not load.
     bool loadFallback();
     bool loadStarterProfiles();

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -246,8 +247,9 @@ void ConfigFile::makeFolders() const
 ConfigFile::LoadOutcome ConfigFile::loadStoreFile(const QString &path, QByteArray *bytes)
 {
     QByteArray &data = *bytes;
-    if (!SafeFile::read(path, &data))
-        return LoadOutcome::NotOpened;
+    bool tooLarge = false;
+    if (!SafeFile::readAtMost(path, largestWorkingFile, &data, &tooLarge))
+        return tooLarge ? LoadOutcome::TooLarge : LoadOutcome::NotOpened;
     if (loadBytes(data))
         return LoadOutcome::Loaded;
     // The reader refuses data without a document as not being a
@@ -257,16 +259,29 @@ ConfigFile::LoadOutcome ConfigFile::loadStoreFile(const QString &path, QByteArra
 
 ConfigFile::LoadOutcome ConfigFile::loadReadAhead(StartLoad &ahead, QByteArray *bytes)
 {
-    if (ahead.waitForParse() == StartLoad::Outcome::NotOpened)
-        return LoadOutcome::NotOpened;
-    *bytes = ahead.bytes();
-    m_readingAhead = &ahead;
-    const bool loaded = readParsed(ahead.bytes(), ahead.documentStart(), ahead.tree(), true, Selection());
-    m_readingAhead = nullptr;
+    LoadOutcome outcome = LoadOutcome::NotOpened;
+    switch (ahead.waitForParse()) {
+    case StartLoad::Outcome::NotOpened:
+        break;
+    case StartLoad::Outcome::TooLarge:
+        outcome = LoadOutcome::TooLarge;
+        break;
+    case StartLoad::Outcome::NoDocument:
+    case StartLoad::Outcome::NotParsed:
+    case StartLoad::Outcome::Parsed:
+        *bytes = ahead.bytes();
+        m_readingAhead = &ahead;
+        if (readParsed(ahead.bytes(), ahead.documentStart(), ahead.tree(), true, Selection()))
+            outcome = LoadOutcome::Loaded;
+        else
+            outcome = ahead.documentStart() < 0 ? LoadOutcome::NoDocument : LoadOutcome::NotParsed;
+        m_readingAhead = nullptr;
+        break;
+    }
+    // What the read made room for goes back now, whatever became of it, not
+    // only when the start's thread is done.
     ahead.release();
-    if (loaded)
-        return LoadOutcome::Loaded;
-    return ahead.documentStart() < 0 ? LoadOutcome::NoDocument : LoadOutcome::NotParsed;
+    return outcome;
 }
 
 void ConfigFile::prepareSaveFile()
@@ -274,8 +289,16 @@ void ConfigFile::prepareSaveFile()
     // One at a time: a second call waits for the thread of the first.
     m_startLoad.reset();
     m_readAheadTaken = false;
-    m_startLoad =
-        std::make_unique<StartLoad>(workingFilePath(), [this](const QByteArray &bytes) { backUpWorkingFile(bytes); });
+    try {
+        m_startLoad = std::make_unique<StartLoad>(workingFilePath(),
+                                                  [this](const QByteArray &bytes) { backUpWorkingFile(bytes); });
+    } catch (const std::system_error &error) {
+        // Under a limit of threads or processes: the load reads the file
+        // itself, on the GUI thread.
+        qWarning().noquote() << "ConfigFile: no thread could be made for the start's read, the configuration file is "
+                                "read on the GUI thread -"
+                             << error.what();
+    }
 }
 
 void ConfigFile::finishStartLoad()
@@ -290,6 +313,10 @@ bool ConfigFile::loadSaveFile()
     // that parsed.
     StartLoad *ahead = m_startLoad && !m_readAheadTaken && m_startLoad->path() == working ? m_startLoad.get() : nullptr;
     m_readAheadTaken = true;
+    // Any other load waits until the start's backup is done: two rotations
+    // of the backups at once lose some of them.
+    if (!ahead)
+        finishStartLoad();
     QByteArray bytes;
     const LoadOutcome outcome = ahead ? loadReadAhead(*ahead, &bytes) : loadStoreFile(working, &bytes);
     if (outcome == LoadOutcome::Loaded) {
@@ -303,6 +330,12 @@ bool ConfigFile::loadSaveFile()
             qWarning() << "ConfigFile: the configuration file exists but cannot be read" << working;
         if (outcome == LoadOutcome::NotParsed)
             keepInvalidCopy();
+        if (outcome == LoadOutcome::TooLarge) {
+            qWarning().noquote() << "ConfigFile: the configuration file is larger than any the program writes and is "
+                                    "not read -"
+                                 << working << QFileInfo(working).size() << "bytes";
+            keepRefusedFile();
+        }
         if (!loadFallback())
             return false;
     }
@@ -399,6 +432,13 @@ void ConfigFile::keepInvalidCopy()
         qWarning() << "ConfigFile: no copy of the invalid file made -" << reason;
 }
 
+void ConfigFile::keepRefusedFile()
+{
+    QString reason;
+    if (!SafeFile::replace(workingFilePath(), invalidCopyPath(), &reason))
+        qWarning() << "ConfigFile: the configuration file not moved to" << invalidCopyPath() << "-" << reason;
+}
+
 // ---------------------------------------------------------------- backups
 
 void ConfigFile::backUpWorkingFile(const QByteArray &bytes)
@@ -426,7 +466,10 @@ void ConfigFile::rotateBackups(const QByteArray &newest)
         qWarning() << "ConfigFile: backup not made, a folder is in its place -" << newestPlace.filePath();
         return;
     }
-    const QString staging = backupsFolder() + QLatin1Char('/') + backupPrefix + QStringLiteral("new") + extension;
+    // Staged under a name of this process's own: a rotation by another
+    // process meanwhile does not write into this one's new backup.
+    const QString staging = backupsFolder() + QLatin1Char('/') + backupPrefix + QStringLiteral("new_")
+                            + QString::number(QCoreApplication::applicationPid()) + extension;
     QString reason;
     if (SafeFile::write(staging, newest, &reason) != SafeFile::Written) {
         qWarning() << "ConfigFile: backup not written -" << reason;

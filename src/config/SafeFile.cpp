@@ -85,6 +85,22 @@ bool read(const QString &path, QByteArray *bytes, QString *reason)
     return false;
 }
 
+bool readAtMost(const QString &path, qint64 largest, QByteArray *bytes, bool *tooLarge)
+{
+    *tooLarge = false;
+    QFile file(path);
+    if (!openForReading(file))
+        return false;
+    // The size of what was opened: a larger file put in its place after a
+    // look at the name is refused as well.
+    if (file.size() > largest) {
+        *tooLarge = true;
+        return false;
+    }
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
 Result copy(const QString &from, const QString &to, QString *reason)
 {
     QByteArray bytes;

@@ -28,6 +28,9 @@ bool openForReading(QFile &file, QString *reason = nullptr);
 // The whole contents of path into bytes, as openForReading() opens it.
 // reason (may be null) gets the system's text of a failure.
 bool read(const QString &path, QByteArray *bytes, QString *reason = nullptr);
+// read() of a file of at most largest bytes. A larger one is not read: false
+// with tooLarge set (it is cleared otherwise).
+bool readAtMost(const QString &path, qint64 largest, QByteArray *bytes, bool *tooLarge);
 // bytes as the whole new contents of path. reason (may be null) gets the
 // system's text of a failure.
 Result write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);

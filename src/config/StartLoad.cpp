@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "SafeFile.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,34 +31,60 @@ int threadsFor(qint64 parts, qint64 least)
 }
 
 // Runs work(0) to work(count - 1), each on a thread of its own but the
-// first, which runs on the caller's.
-template<class Work>
-void sideBySide(int count, const Work &work)
+// first, which runs on the caller's. The work of a thread that cannot be
+// made runs on the caller's too, after noThread was told why.
+template<class NoThread, class Work>
+void sideBySide(int count, const NoThread &noThread, const Work &work)
 {
     std::vector<std::thread> helpers;
-    for (int i = 1; i < count; ++i)
-        helpers.emplace_back([&work, i] { work(i); });
+    helpers.reserve(size_t(std::max(0, count - 1)));
+    int made = 1;
+    try {
+        for (; made < count; ++made)
+            helpers.emplace_back([&work, made] { work(made); });
+    } catch (const std::system_error &error) {
+        noThread(error);
+    }
+    for (int i = made; i < count; ++i)
+        work(i);
     work(0);
     for (std::thread &helper : helpers)
         helper.join();
 }
 
+// A file read whole goes into one QByteArray.
+static_assert(ConfigFile::largestWorkingFile < INT_MAX);
+
+enum class Read { Done, Failed, TooLarge };
+
+// SafeFile's read of a file no larger than the largest working file.
+Read readPlain(const QString &path, QByteArray *bytes)
+{
+    bool tooLarge = false;
+    if (SafeFile::readAtMost(path, ConfigFile::largestWorkingFile, bytes, &tooLarge))
+        return Read::Done;
+    return tooLarge ? Read::TooLarge : Read::Failed;
+}
+
 // The whole file, as SafeFile reads it, but by several threads at once into
 // their parts of one buffer: most of the time a large read takes goes into
 // the system giving the fresh buffer its pages, which they do side by side.
-bool readWhole(const QString &path, QByteArray *bytes)
+template<class NoThread>
+Read readWhole(const QString &path, QByteArray *bytes, const NoThread &noThread)
 {
     QFile file(path);
     if (!SafeFile::openForReading(file))
-        return false;
+        return Read::Failed;
     const qint64 size = file.size();
+    if (size > ConfigFile::largestWorkingFile)
+        return Read::TooLarge;
     const int threads = threadsFor(size, smallestPiece);
-    if (threads < 2 || size >= INT_MAX)
-        return SafeFile::read(path, bytes);
+    if (threads < 2)
+        return readPlain(path, bytes);
     QByteArray data(int(size), Qt::Uninitialized);
     const int descriptor = file.handle();
     std::atomic<bool> whole{true};
-    sideBySide(threads, [&](int part) {
+    sideBySide(threads, noThread, [&](int part) {
         qint64 at = size * part / threads;
         const qint64 end = size * (part + 1) / threads;
         while (at < end) {
@@ -74,9 +101,9 @@ bool readWhole(const QString &path, QByteArray *bytes)
     // A file that changed size meanwhile is read again the plain way.
     char beyond;
     if (!whole || ::pread(descriptor, &beyond, 1, size) != 0)
-        return SafeFile::read(path, bytes);
+        return readPlain(path, bytes);
     *bytes = data;
-    return true;
+    return Read::Done;
 }
 
 } // namespace
@@ -94,16 +121,22 @@ StartLoad::~StartLoad()
 void StartLoad::run(const AfterParse &afterParse)
 {
     Outcome outcome = Outcome::NotOpened;
-    // The tree makes its room while the file is read.
+    const auto noThread = [this](const std::system_error &error) { threadNotMade(error); };
+    // The tree makes its room while the file is read; a file too large to
+    // read gets none.
     const qint64 expected = QFileInfo(m_path).size();
-    bool read = false;
-    sideBySide(2, [&](int part) {
-        if (part == 0)
-            read = readWhole(m_path, &m_bytes);
-        else
-            m_tree.reserveFor(expected);
-    });
-    if (read) {
+    Read read = Read::TooLarge;
+    if (expected <= ConfigFile::largestWorkingFile) {
+        sideBySide(2, noThread, [&](int part) {
+            if (part == 0)
+                read = readWhole(m_path, &m_bytes, noThread);
+            else
+                m_tree.reserveFor(expected);
+        });
+    }
+    if (read == Read::TooLarge) {
+        outcome = Outcome::TooLarge;
+    } else if (read == Read::Done) {
         m_start = ConfigFile::documentStart(m_bytes);
         if (m_start < 0) {
             outcome = Outcome::NoDocument;
@@ -136,7 +169,8 @@ void StartLoad::readAhead()
     // The groups' lists are read side by side, each group's by one thread.
     std::vector<ConfigFile::MappingList> lists(groups.size());
     const int threads = threadsFor(qint64(groups.size()), fewestGroups);
-    sideBySide(threads, [&](int part) {
+    const auto noThread = [this](const std::system_error &error) { threadNotMade(error); };
+    sideBySide(threads, noThread, [&](int part) {
         for (size_t i = part; i < groups.size(); i += size_t(threads))
             lists[i] = ConfigFile::readMappingList(groups[i], fileVersion);
     });
@@ -154,6 +188,13 @@ void StartLoad::collectGroups(const JsonNode &group, int depth, std::vector<Json
         return;
     for (const JsonNode &child : group.value("Groups").toArray())
         collectGroups(child.toObject(), depth + 1, groups);
+}
+
+void StartLoad::threadNotMade(const std::system_error &error)
+{
+    if (!m_threadFailureLogged.exchange(true))
+        qWarning().noquote() << "StartLoad: a helper thread could not be made, the start reads on fewer threads -"
+                             << error.what();
 }
 
 StartLoad::Outcome StartLoad::waitForParse()

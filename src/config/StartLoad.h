@@ -7,9 +7,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -23,11 +25,14 @@
 class StartLoad
 {
 public:
-    enum class Outcome { NotOpened, NoDocument, NotParsed, Parsed };
+    // TooLarge: larger than ConfigFile::largestWorkingFile, not read.
+    enum class Outcome { NotOpened, TooLarge, NoDocument, NotParsed, Parsed };
     using AfterParse = std::function<void(const QByteArray &bytes)>;
 
     // Starts at once. afterParse runs on the thread, after the mapping lists,
-    // when the file parsed.
+    // when the file parsed. Throws std::system_error when the thread cannot
+    // be made; helper threads that cannot be made leave their work to the
+    // threads there are (logged once).
     StartLoad(const QString &path, AfterParse afterParse);
     // Waits for the thread.
     ~StartLoad();
@@ -54,6 +59,7 @@ private:
     // The mapping lists of every group a read takes, by several threads.
     void readAhead();
     static void collectGroups(const JsonNode &group, int depth, std::vector<JsonNode> *groups);
+    void threadNotMade(const std::system_error &error);
 
     const QString m_path;
     std::mutex m_mutex;
@@ -65,5 +71,6 @@ private:
     int m_start = -1;
     JsonTree m_tree;
     std::unordered_map<quint32, ConfigFile::MappingList> m_mappings;
+    std::atomic<bool> m_threadFailureLogged{false};
     std::thread m_thread;
 };

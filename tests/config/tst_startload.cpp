@@ -1,0 +1,284 @@
+// The start's read of the working file ahead on threads of its own, under
+// conditions it meets on real machines: slow storage while a later load backs
+// up the working file too, threads that cannot be made, and a working file
+// far larger than the program writes. The first two are brought about by
+// this executable's own rename() and pthread_create(), which take the place
+// of the system's for everything in the process.
+#include "ConfigFile.h"
+#include "DialogAnswerer.h"
+#include "ModelGenerator.h"
+#include "ProcessStateGuard.h"
+#include "ProfileReceiver.h"
+#include "ProgramFolder.h"
+#include "StoreFixture.h"
+#include "WidgetDriver.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include <dlfcn.h>
+#include <pthread.h>
+
+using namespace StoreFixture;
+using Files = QList<QByteArray>;
+
+namespace {
+
+// Set while renames on any thread but the main one take this long: storage
+// that is slow for the start's backup.
+std::atomic<int> slowRenameMs{0};
+pthread_t mainThread;
+// Threads that may still be made; below 0 any number.
+std::atomic<int> threadsLeft{-1};
+
+} // namespace
+
+extern "C" int rename(const char *from, const char *to)
+{
+    using Rename = int (*)(const char *, const char *);
+    static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    if (slowRenameMs > 0 && !pthread_equal(pthread_self(), mainThread))
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowRenameMs.load()));
+    return next(from, to);
+}
+
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *),
+                              void *argument)
+{
+    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    for (int left = threadsLeft; left >= 0;) {
+        if (left == 0)
+            return EAGAIN;
+        if (threadsLeft.compare_exchange_weak(left, left - 1))
+            break;
+    }
+    return next(thread, attributes, routine, argument);
+}
+
+namespace {
+
+const QString backupNotice = QStringLiteral(
+    "Previous configuration is unavailable or invalid. Loading a backup of last valid config instead.\n\nIf the config "
+    "was invalid a copy of it has been saved to 'Documents/Corvanelle R7 Settings/Invalid.kvlf'\n");
+
+// The warnings logged while it is there.
+class WarningLog
+{
+public:
+    WarningLog()
+    {
+        s_lines.clear();
+        m_previous = qInstallMessageHandler(&WarningLog::handle);
+    }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    int count(const QString &text) const
+    {
+        return int(
+            std::count_if(s_lines.cbegin(), s_lines.cend(), [&](const QString &line) { return line.contains(text); }));
+    }
+    QString all() const { return s_lines.join('\n'); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            s_lines << message;
+    }
+    static inline QStringList s_lines;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// The most memory the process held since the last resetPeakMemory(), in kB.
+qint64 peakMemoryKb()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile clear("/proc/self/clear_refs");
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+QStringList stagedBackups()
+{
+    return QDir(ConfigFile::backupsFolder()).entryList({"AutoBackup_new*"}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+class TestStartLoad : public QObject
+{
+    Q_OBJECT
+
+    std::optional<ProcessStateGuard> clean;
+    QTemporaryDir programFolder;
+
+    static void load(bool readAhead)
+    {
+        if (readAhead)
+            ConfigFile::instance()->prepareSaveFile();
+        QVERIFY(ConfigFile::instance()->loadSaveFile());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        mainThread = pthread_self();
+        QVERIFY(programFolder.isValid());
+        ProgramFolder::setPath(programFolder.path());
+        QVERIFY(writeFile(ConfigFile::shippedStarterPath(), fileWith("Starter")));
+    }
+    void cleanupTestCase() { ProgramFolder::setPath(QString()); }
+
+    void init()
+    {
+        clean.emplace();
+        removeStoreFiles();
+        startEmpty();
+    }
+    void cleanup()
+    {
+        slowRenameMs = 0;
+        threadsLeft = -1;
+        ConfigFile::instance()->finishStartLoad();
+        QFile::remove(ConfigFile::workingFilePath());
+        QFile::remove(ConfigFile::invalidCopyPath());
+        clean.reset();
+    }
+
+    // A load of the working file (an import without a global profile) while
+    // the start's backup of it is still under way on slow storage: the two
+    // backups take turns, newest first, and no older backup is lost.
+    void loadDuringTheStartsBackupKeepsEveryBackup()
+    {
+        const QByteArray first = fileWith("First");
+        const QByteArray second = fileWith("Second");
+        const Files before = {"backup 0", "backup 1", "backup 2", "backup 3"};
+        writeBackups(before);
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), first));
+        ProfileReceiver receiver;
+        slowRenameMs = 100;
+        load(true);
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), second));
+        QVERIFY(ConfigFile::instance()->loadSaveFile());
+        ConfigFile::instance()->finishStartLoad();
+        QCOMPARE(backups(6), (Files{second, first, before[0], before[1], before[2], missing}));
+        QCOMPARE(stagedBackups(), QStringList());
+    }
+
+    // Threads that cannot be made (a limit of threads or processes): the
+    // start reads on the threads there are, the GUI's at least, loads the
+    // whole file and backs it up, and says why once.
+    void startWithoutThreads_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("none") << 0 << "ConfigFile: no thread could be made for the start's read";
+        QTest::newRow("only the start's own") << 1 << "StartLoad: a helper thread could not be made";
+        QTest::newRow("one helper") << 2 << "StartLoad: a helper thread could not be made";
+    }
+    void startWithoutThreads()
+    {
+        QFETCH(int, threads);
+        QFETCH(QString, logged);
+        // Many profiles, behind enough bytes before the document to be read
+        // in parts.
+        ModelGenerator::Shape shape;
+        shape.profiles = 40;
+        shape.mappings = 4;
+        ModelGenerator::build(shape);
+        const QStringList names = profileNames();
+        const QByteArray working = QByteArray(5 << 20, '#') + "\r\n" + ConfigFile::instance()->writeBytes();
+        startEmpty();
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), working));
+
+        ProfileReceiver receiver;
+        WarningLog log;
+        threadsLeft = threads;
+        load(true);
+        ConfigFile::instance()->finishStartLoad();
+        threadsLeft = -1;
+        QCOMPARE(profileNames(), names);
+        QCOMPARE(readFile(ConfigFile::backupPath(0)), working);
+        QVERIFY2(log.count(logged) == 1, qPrintable(log.all()));
+        QVERIFY2(log.count("thread could") == 1, qPrintable(log.all()));
+    }
+
+    // A working file larger than any the program writes is not read at all:
+    // the newest backup is loaded with its notice, the file is moved (not
+    // copied) to the invalid copy's place, and the memory the start holds
+    // stays near a small file's.
+    void workingFileTooLargeToRead_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("readAhead");
+        QTest::addColumn<bool>("readable");
+        const qint64 tib = qint64(1) << 40;
+        const qint64 gib3 = qint64(3) << 30;
+        const qint64 aboveLimit = ConfigFile::largestWorkingFile + 1;
+        QTest::newRow("1 TiB, read ahead") << tib << true << true;
+        QTest::newRow("1 TiB, read on the spot") << tib << false << true;
+        QTest::newRow("3 GiB without read permission, read ahead") << gib3 << true << false;
+        QTest::newRow("just above the limit, read ahead") << aboveLimit << true << true;
+        QTest::newRow("just above the limit, read on the spot") << aboveLimit << false << true;
+    }
+    void workingFileTooLargeToRead()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, readAhead);
+        QFETCH(bool, readable);
+        const QByteArray backup = fileWith("Backup");
+        writeBackups({backup, missing});
+        QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
+        {
+            // Holes but for the first byte: it takes no room on the disk.
+            QFile working(ConfigFile::workingFilePath());
+            QVERIFY(working.open(QIODevice::WriteOnly) && working.write("{") == 1);
+            QVERIFY(working.resize(size));
+        }
+        if (!readable)
+            QVERIFY(QFile::setPermissions(ConfigFile::workingFilePath(), QFileDevice::WriteOwner));
+
+        ProfileReceiver receiver;
+        WarningLog log;
+        QString notice;
+        DialogAnswerer answer([&](QWidget *dialog) {
+            const auto *label = dialog->findChild<QLabel *>("label");
+            notice = label ? label->text() : QString();
+            WidgetDriver::click(dialog, "btn_ok");
+        });
+        QVERIFY(resetPeakMemory());
+        const qint64 peakBefore = peakMemoryKb();
+        load(readAhead);
+        ConfigFile::instance()->finishStartLoad();
+        const qint64 grown = peakMemoryKb() - peakBefore;
+        // A small file's start grows by a few MB at most.
+        QVERIFY2(grown < 64 * 1024, qPrintable(QString::number(grown) + " kB"));
+        QCOMPARE(profileNames(), QStringList{"Backup"});
+        QCOMPARE(notice, backupNotice);
+        QVERIFY(!QFileInfo::exists(ConfigFile::workingFilePath()));
+        QCOMPARE(QFileInfo(ConfigFile::invalidCopyPath()).size(), size);
+        QCOMPARE(backups(2), (Files{backup, missing}));
+        QVERIFY2(log.count("ConfigFile: the configuration file is larger than any the program writes") == 1,
+                 qPrintable(log.all()));
+    }
+};
+
+QTEST_MAIN(TestStartLoad)
+#include "tst_startload.moc"
