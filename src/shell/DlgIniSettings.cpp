@@ -184,7 +184,10 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     addIgnoredApps(right);
 
     frame->setMinimumWidth(700);
-    WindowFit::keepOnScreen(this);
+    // The whole of the rows where the screen has room: left to the toolkit,
+    // a dialog with wrapped text and a scroll area comes out a few rows tall.
+    ensurePolished();
+    WindowFit::keepOnScreen(this, sizeHint());
 }
 
 DlgIniSettings::~DlgIniSettings() = default;

@@ -72,7 +72,10 @@ public:
             m_capped = size;
         if (size != m_window->size())
             m_window->resize(size);
-        if (m_window->testAttribute(Qt::WA_Moved) || isFramed(m_window) || isFrameless(m_window)) {
+        // A frameless window not shown yet keeps its place unset, so that a
+        // dialog is still centred over its parent when it shows.
+        if (m_window->testAttribute(Qt::WA_Moved) || isFramed(m_window)
+            || (isFrameless(m_window) && m_window->isVisible())) {
             // A window's position is its frame's.
             const QRect outer(m_window->pos(), size.grownBy(frame));
             const QRect placed = ScreenFit::inside(outer, area);

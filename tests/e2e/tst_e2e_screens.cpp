@@ -16,6 +16,7 @@
 #include "QuickConfig.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
+#include "WindowFit.h"
 #include "SimpleView.h"
 #include "WidgetDriver.h"
 
@@ -255,6 +256,12 @@ private slots:
             verifyFrameInside(dialog);
             verifyReachable(dialog, "btn_yes");
             verifyReachable(dialog, "btn_no");
+            // All its rows where the screen has room for them, centred over the
+            // window where that fits too.
+            QCOMPARE(dialog->height(), qMin(dialog->sizeHint().height(), WindowFit::room(dialog).height()));
+            const QRect over = simple->frameGeometry();
+            if (over.height() >= dialog->height())
+                QVERIFY2(over.contains(dialog->geometry()), qPrintable(describe(dialog->geometry())));
             dialogChecked = true;
             WidgetDriver::click(dialog, "btn_no");
         });
