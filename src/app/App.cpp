@@ -19,6 +19,7 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "SimpleView.h"
+#include "StartPictures.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
@@ -75,6 +76,8 @@ App::App(int &argc, char **argv)
     // The working file is read and parsed on a thread of its own while the
     // windows are built; the expert view's load takes it up.
     ConfigFile::instance()->prepareSaveFile();
+    // So are the large pictures of the window that opens first.
+    startPictures();
     // Foreground detection and the recorder's view of other windows go
     // through X11 (XWayland on a Wayland session); their own lines come only
     // when first used.
@@ -143,10 +146,12 @@ App::App(int &argc, char **argv)
             std::optional<ManageProfiles> manager;
             if (!settingsFile().value("HasBeenRunBefore", false).toBool())
                 manager.emplace(simpleView, QStringLiteral("pelkin"));
+            StartPictures::offerToStyleSheet();
             if (settingsFile().value("ExpertView", false).toBool())
                 expertView->activateView();
             else
                 simpleView->activateView();
+            StartPictures::release();
         }
     }
 
@@ -164,6 +169,7 @@ App::App(int &argc, char **argv)
 App::~App()
 {
     ConfigFile::instance()->finishStartLoad();
+    StartPictures::release();
     if (autostartWriter)
         autostartWriter->wait();
     if (tlsLoader)
@@ -180,6 +186,23 @@ App::~App()
 void App::setupLogging()
 {
     LogFile::setupLogging();
+}
+
+void App::startPictures()
+{
+    // None for a start in the tray: a window decodes its pictures when it
+    // first shows.
+    const QStringList args = arguments();
+    if (args.size() >= 2 && args.at(1) == QLatin1String("hide"))
+        return;
+    QSettings settings = settingsFile();
+    if (settings.value("ExpertView", false).toBool()) {
+        StartPictures::start(ExpertView::firstPictures());
+        return;
+    }
+    // The model the widgets take their key from until a mouse connects.
+    const int lastMouse = SettingsFile::readInteger(settings, SettingsFile::lastMouseConnectedKey);
+    StartPictures::start(SimpleView::firstPictures(CalibrationStyle::modelKey(lastMouse)));
 }
 
 void App::loadTranslators()
