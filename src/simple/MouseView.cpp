@@ -10,9 +10,9 @@
 #include "MouseFunctions.h"
 #include "PackageCreator.h"
 #include "PointingLine.h"
-#include "StartPictures.h"
 #include "ProfileData.h"
 #include "QuickConfig.h"
+#include "StartPictures.h"
 #include "TextGraphicsItem.h"
 
 #include <QDebug>

@@ -16,9 +16,9 @@
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
-#include <QString>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class ButtonGraphicsItem;

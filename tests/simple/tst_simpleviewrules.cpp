@@ -9,8 +9,8 @@
 #include "SimpleViewTexts.h"
 #include "StartPictures.h"
 
-#include <QDir>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QPixmapCache>
 #include <QTemporaryDir>
@@ -51,9 +51,12 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("picture");
-        QTest::newRow("v") << "v" << ":/pic/simple_mode/tamsel/background.png";
-        QTest::newRow("tamsel") << "tamsel" << ":/pic/simple_mode/tamsel/background.png";
-        QTest::newRow("pelkin") << "pelkin" << ":/pic/simple_mode/pelkin/background.png";
+        QTest::newRow("v") << "v"
+                           << ":/pic/simple_mode/tamsel/background.png";
+        QTest::newRow("tamsel") << "tamsel"
+                                << ":/pic/simple_mode/tamsel/background.png";
+        QTest::newRow("pelkin") << "pelkin"
+                                << ":/pic/simple_mode/pelkin/background.png";
     }
     void backgroundDecodesOnlyItsModelsPicture()
     {

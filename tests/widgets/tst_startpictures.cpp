@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString scene = QStringLiteral(":/pic/simple_mode/no_mouse.png");           // with transparency
+const QString scene = QStringLiteral(":/pic/simple_mode/no_mouse.png");               // with transparency
 const QString background = QStringLiteral(":/pic/simple_mode/tamsel/background.png"); // opaque
 
 // A small picture written to a file, for paths outside the resource tree.
