@@ -20,6 +20,7 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "SimpleView.h"
+#include "StartPictures.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
@@ -92,6 +93,8 @@ App::App(int &argc, char **argv)
     // The working file is read and parsed on a thread of its own while the
     // windows are built; the expert view's load takes it up.
     ConfigFile::instance()->prepareSaveFile();
+    // So are the large pictures of the window that opens first.
+    startPictures();
     // The recorder's view of other windows goes through X11 (XWayland on a
     // Wayland session), and so does foreground detection where the desktop
     // offers nothing of its own; their own lines come only when first used.
@@ -167,10 +170,12 @@ App::App(int &argc, char **argv)
             std::optional<ManageProfiles> manager;
             if (!settingsFile().value("HasBeenRunBefore", false).toBool())
                 manager.emplace(simpleView, QStringLiteral("pelkin"));
+            StartPictures::offerToStyleSheet();
             if (settingsFile().value("ExpertView", false).toBool())
                 expertView->activateView();
             else
                 simpleView->activateView();
+            StartPictures::release();
         }
     }
 
@@ -188,6 +193,7 @@ App::App(int &argc, char **argv)
 App::~App()
 {
     ConfigFile::instance()->finishStartLoad();
+    StartPictures::release();
     if (autostartWriter)
         autostartWriter->wait();
     if (tlsLoader)
@@ -204,6 +210,23 @@ App::~App()
 void App::setupLogging()
 {
     LogFile::setupLogging();
+}
+
+void App::startPictures()
+{
+    // None for a start in the tray: a window decodes its pictures when it
+    // first shows.
+    const QStringList args = arguments();
+    if (args.size() >= 2 && args.at(1) == QLatin1String("hide"))
+        return;
+    QSettings settings = settingsFile();
+    if (settings.value("ExpertView", false).toBool()) {
+        StartPictures::start(ExpertView::firstPictures());
+        return;
+    }
+    // The model the widgets take their key from until a mouse connects.
+    const int lastMouse = SettingsFile::readInteger(settings, SettingsFile::lastMouseConnectedKey);
+    StartPictures::start(SimpleView::firstPictures(CalibrationStyle::modelKey(lastMouse)));
 }
 
 void App::loadTranslators()

@@ -64,6 +64,7 @@ public slots:
     void restoreFirmware(int stage);
 
 private:
+    void startPictures();
     void loadTranslators();
     void loadStyleSheet();
     void registerAutostart();

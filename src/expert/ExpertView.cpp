@@ -108,6 +108,11 @@ ExpertView::ExpertView(QWidget *parent, SWUpdate *update)
 
 ExpertView::~ExpertView() = default;
 
+QStringList ExpertView::firstPictures()
+{
+    return {MouseImage::disconnectedPicture()};
+}
+
 // ------------------------------------------------------------------ set-up
 
 void ExpertView::initSettings()

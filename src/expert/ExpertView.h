@@ -54,6 +54,10 @@ public:
     ExpertView(QWidget *parent, SWUpdate *update);
     ~ExpertView() override;
 
+    // The large pictures the window shows when it first opens, before a
+    // mouse connects.
+    static QStringList firstPictures();
+
     ExpertTray *tray() const { return m_tray; }
     ExpertStartup *startup() const { return m_startup; }
     ProfilesView *profilesView() const { return m_tree; }

@@ -12,6 +12,7 @@
 #include "PointingLine.h"
 #include "ProfileData.h"
 #include "QuickConfig.h"
+#include "StartPictures.h"
 #include "TextGraphicsItem.h"
 
 #include <QDebug>
@@ -21,6 +22,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
@@ -54,14 +56,16 @@ MouseView::MouseView(QWidget *parent)
     , m_model(PackageCreator::instance())
     , m_scene(new QGraphicsScene(sceneArea, this))
     , m_view(new QGraphicsView(m_scene, this))
-    , m_picture(noMousePicture)
-    , m_pictureItem(new QGraphicsPixmapItem(m_picture))
+    , m_picturePath(noMousePicture)
+    , m_pictureItem(new QGraphicsPixmapItem)
     , m_slide(new QVariantAnimation(this))
 {
     m_pictureItem->setTransformationMode(Qt::SmoothTransformation);
     m_scene->addItem(m_pictureItem);
 
-    const int pictureWidth = m_picture.width();
+    // The picture itself is decoded when the view first shows; its size is
+    // in the file's header.
+    const int pictureWidth = QImageReader(noMousePicture).size().width();
     QMap<int, QPoint> iconPositions;
     for (const CalloutAnchor &anchor : anchors(pictureWidth)) {
         m_anchors.insert(anchor.id, anchor);
@@ -188,7 +192,10 @@ void MouseView::updateMouseScheme(int cs, bool connected)
     m_connected = connected;
 
     const SchemeLook shown = look(cs);
-    m_picture = QPixmap(connected ? shown.picture : noMousePicture);
+    m_picturePath = connected ? shown.picture : noMousePicture;
+    m_pictureLoaded = false;
+    if (isVisible())
+        loadPicture();
     m_lineColour = shown.lineColour;
     m_labels.value(Logo)->setVisible(shown.showsLogo);
     for (int id : {Oled, RollLeft, PitchForward})
@@ -196,7 +203,6 @@ void MouseView::updateMouseScheme(int cs, bool connected)
     setEditorModelKey(shown.modelKey);
 
     m_dpiItem->setColor(m_lineColour);
-    m_pictureItem->setPixmap(m_picture);
     createButtonItems();
 
     for (auto it = m_calloutLines.cbegin(); it != m_calloutLines.cend(); ++it) {
@@ -495,7 +501,16 @@ bool MouseView::eventFilter(QObject *watched, QEvent *event)
 void MouseView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    loadPicture();
     fitScene();
+}
+
+void MouseView::loadPicture()
+{
+    if (m_pictureLoaded)
+        return;
+    m_pictureLoaded = true;
+    m_pictureItem->setPixmap(StartPictures::pixmap(m_picturePath));
 }
 
 void MouseView::fitScene()

@@ -16,9 +16,9 @@
 #include <QList>
 #include <QMap>
 #include <QMultiMap>
-#include <QPixmap>
 #include <QPointer>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class ButtonGraphicsItem;
@@ -89,6 +89,7 @@ private:
     void loadQuickEditor(int id);
     void animateItems(int side, bool fadeOut);
     void slide(int from, int to);
+    void loadPicture();
     void fitScene();
     void fitEditor();
     void showHover(int id, bool isHovered, bool onOutline);
@@ -111,7 +112,9 @@ private:
     int m_mode = ShowAll;
     int m_colourScheme = 0;
     bool m_connected = true; // so that the first updateMouseScheme applies
-    QPixmap m_picture;
+    // Decoded when the view first shows, or at a change of model while shown.
+    QString m_picturePath;
+    bool m_pictureLoaded = false;
     QGraphicsPixmapItem *m_pictureItem;
     DpiItem *m_dpiItem = nullptr;
     int m_selectedId = MouseSceneLayout::NoId;

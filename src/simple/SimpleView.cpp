@@ -5,6 +5,7 @@
 #include "DlgMessageBox.h"
 #include "HintsArea.h"
 #include "MouseFunctions.h"
+#include "MouseSceneLayout.h"
 #include "MouseView.h"
 #include "PackageCreator.h"
 #include "PopupInformation.h"
@@ -56,6 +57,16 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
     const QString background = settingsFile().value("CustomBackground", "").toString();
     if (!background.isEmpty())
         updateCustomBackground(background);
+}
+
+QStringList SimpleView::firstPictures(const QString &modelKey)
+{
+    QStringList pictures{MouseSceneLayout::noMousePicture, SimpleViewLook::backgroundPicture(modelKey)};
+    // The user's own background is the window's rule of its own, beside the model's.
+    const QString background = settingsFile().value("CustomBackground", "").toString();
+    if (!background.isEmpty())
+        pictures.append(background);
+    return pictures;
 }
 
 SimpleView::~SimpleView()

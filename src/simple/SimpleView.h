@@ -17,6 +17,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -42,6 +43,11 @@ class SimpleView : public QWidget
 public:
     SimpleView(QWidget *parent, SWUpdate *update);
     ~SimpleView() override;
+
+    // The large pictures the window shows when it first opens with the
+    // model key modelKey, before a mouse connects: the mouse scene and the
+    // backgrounds its rules name.
+    static QStringList firstPictures(const QString &modelKey);
 
     ProfileArea *profileArea() const { return m_profileArea; }
     // The mouse picture scene, and its quick editor (null until made).

@@ -16,3 +16,9 @@ SimpleViewLook SimpleViewLook::forProductId(int productId)
         return {QStringLiteral("v"), 0, QString()};
     }
 }
+
+QString SimpleViewLook::backgroundPicture(const QString &modelKey)
+{
+    return modelKey == QLatin1String("pelkin") ? QStringLiteral(":/pic/simple_mode/pelkin/background.png")
+                                               : QStringLiteral(":/pic/simple_mode/tamsel/background.png");
+}

@@ -12,4 +12,7 @@ struct SimpleViewLook
     QString logo; // resource path; empty: the logo label is hidden
 
     static SimpleViewLook forProductId(int productId);
+    // The window's background picture for a model key, the one the style
+    // sheet's rule for that key names.
+    static QString backgroundPicture(const QString &modelKey);
 };

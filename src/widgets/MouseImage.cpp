@@ -3,6 +3,7 @@
 #include "ButtonGraphicsItem.h"
 #include "MouseFunctions.h"
 #include "MouseOutlines.h"
+#include "StartPictures.h"
 
 #include <QGraphicsItemGroup>
 #include <QGraphicsPathItem>
@@ -152,7 +153,7 @@ void MouseImage::showModel(bool connected)
 
     const int modelCode = m_device->mousePID();
     if (!connected) {
-        m_picturePath = QStringLiteral(":/pic/no_mouse.png");
+        m_picturePath = disconnectedPicture();
         m_styleType = disconnectedStyle(modelCode);
     } else {
         const ModelLook look = connectedLook(modelCode);
@@ -181,7 +182,7 @@ void MouseImage::loadPicture()
     if (m_pictureLoaded)
         return;
     m_pictureLoaded = true;
-    m_pictureItem->setPixmap(m_picturePath.isEmpty() ? QPixmap() : QPixmap(m_picturePath));
+    m_pictureItem->setPixmap(m_picturePath.isEmpty() ? QPixmap() : StartPictures::pixmap(m_picturePath));
 }
 
 void MouseImage::setConnected(bool connected)

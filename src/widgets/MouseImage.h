@@ -32,6 +32,8 @@ public:
 
     // The colour of one step of the hue animation.
     static QColor hueColor(int counter);
+    // The picture shown while no mouse is connected.
+    static QString disconnectedPicture() { return QStringLiteral(":/pic/no_mouse.png"); }
 
     // Shows the model's picture when connected, the "no mouse" picture when
     // not; nothing when unchanged.

@@ -17,18 +17,22 @@
 #include "InternetAccess.h"
 #include "IntroDialog.h"
 #include "MouseFunctions.h"
+#include "MouseView.h"
 #include "PackageCreator.h"
 #include "ProgramFolder.h"
 #include "SWUpdate.h"
 #include "SettingsFile.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
+#include "StartPictures.h"
 #include "WidgetDriver.h"
 
 #include <QAction>
 #include <QDir>
+#include <QGraphicsPixmapItem>
 #include <QLabel>
 #include <QMenu>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -493,6 +497,48 @@ private slots:
         for (QWidget *widget : simple->findChildren<QWidget *>())
             QCOMPARE(widget->property("m").toString(), QString("pelkin"));
         QVERIFY(!WidgetDriver::grabToPng(simple, "simple-shown-from-the-tray").isEmpty());
+    }
+
+    // The start decodes the large pictures of the window it opens and no
+    // others: one background, and the other window's mouse picture only
+    // when that window first shows. What is decoded is in the pixmap cache.
+    void startDecodesOnlyTheFirstWindowsPictures_data()
+    {
+        QTest::addColumn<QByteArrayList>("arguments");
+        QTest::addColumn<bool>("expertFirst");
+        QTest::addColumn<QStringList>("decoded");
+        QTest::addColumn<QStringList>("notDecoded");
+        const QString simpleScene = ":/pic/simple_mode/no_mouse.png";
+        const QString background = ":/pic/simple_mode/tamsel/background.png";
+        const QString otherBackground = ":/pic/simple_mode/pelkin/background.png";
+        const QString expertPicture = ":/pic/no_mouse.png";
+        // The simple view's scene goes to its view directly (whether it is
+        // also cached depends on what else the cache holds).
+        QTest::newRow("simple view") << QByteArrayList() << false << QStringList{background}
+                                     << QStringList{otherBackground, expertPicture};
+        QTest::newRow("expert view") << QByteArrayList() << true << QStringList{expertPicture}
+                                     << QStringList{simpleScene, background, otherBackground};
+        QTest::newRow("in the tray") << QByteArrayList{"hide"} << false << QStringList()
+                                     << QStringList{simpleScene, background, otherBackground, expertPicture};
+    }
+    void startDecodesOnlyTheFirstWindowsPictures()
+    {
+        QFETCH(QByteArrayList, arguments);
+        QFETCH(bool, expertFirst);
+        QFETCH(QStringList, decoded);
+        QFETCH(QStringList, notDecoded);
+        returningUser();
+        settings().setValue("ExpertView", expertFirst);
+        QPixmapCache::clear();
+        startApp(arguments);
+        QPixmap found;
+        for (const QString &path : decoded)
+            QVERIFY2(QPixmapCache::find(StartPictures::pixmapCacheKey(path), &found), qPrintable(path));
+        for (const QString &path : notDecoded)
+            QVERIFY2(!QPixmapCache::find(StartPictures::pixmapCacheKey(path), &found), qPrintable(path));
+        if (!expertFirst && arguments.isEmpty())
+            QCOMPARE(app->simple()->mouseView()->pictureItem()->pixmap().toImage(),
+                     QImage(":/pic/simple_mode/no_mouse.png").convertToFormat(QImage::Format_ARGB32_Premultiplied));
     }
 
     // A start in the tray builds what it does not show only when it is

@@ -570,8 +570,13 @@ void TestStyleSheets::sheetsSelectOnlyOnTheVocabulary()
             for (const Attribute &attribute : attributesOf(selector)) {
                 const QString where = QStringLiteral("%1: %2").arg(sheetNames[sheet], selector);
                 if (attribute.property == QLatin1String("m")) {
+                    // The base sheet names its own key only for the window's
+                    // background, whose picture would otherwise be decoded
+                    // for every look.
                     QVERIFY2((sheet == V && attribute.value == QLatin1String("v"))
-                                 || (sheet == Tamsel && attribute.value == QLatin1String("tamsel")),
+                                 || (sheet == Tamsel && attribute.value == QLatin1String("tamsel"))
+                                 || (sheet == Base && attribute.value == QLatin1String("pelkin")
+                                     && selector.contains(QLatin1String("main_background"))),
                              qPrintable(where));
                     continue;
                 }
@@ -607,10 +612,15 @@ void TestStyleSheets::modelSheetsRepeatTheBaseSelectors()
         for (const QString &selector : m_selectors[Base]) {
             bool shared = true;
             for (const Attribute &attribute : attributesOf(selector)) {
+                if (attribute.property == QLatin1String("m"))
+                    continue;
                 const VocabularyRow *row = rowOf(attribute.property);
                 shared = shared && row && row->except.value(attribute.value, row->sheets).contains(model);
             }
-            if (shared) {
+            if (shared && selector.contains(QLatin1String("[m=\"pelkin\"]"))) {
+                // A base rule for the pelkin look alone: the model's key in its place.
+                expected.append(QString(selector).replace(QLatin1String("[m=\"pelkin\"]"), key));
+            } else if (shared) {
                 // The model's condition joins the first simple selector.
                 const int at = selector.indexOf(QLatin1String("\"]")) + 2;
                 expected.append(selector.left(at) + key + selector.mid(at));
@@ -709,7 +719,10 @@ void TestStyleSheets::pelkinLooksAsNoModel()
     const QImage none = dialog.grab(QVariant());
     QCOMPARE(dialog.grab(QStringLiteral("pelkin")), none);
     QVERIFY(dialog.grab(QStringLiteral("v")) != none);
+    // The page without its background picture, which only a model key
+    // selects (the window's background per model is the simple view's test).
     std::unique_ptr<QWidget> page(samplePage());
+    page->setProperty("widget_type", QVariant());
     const QImage pageWithout = page->grab().toImage();
     setModelKey(page.get(), QStringLiteral("pelkin"));
     repolish(page.get());

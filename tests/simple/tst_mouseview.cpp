@@ -236,6 +236,30 @@ private slots:
         QVERIFY(left.isNull());
     }
 
+    // A window not shown decodes no picture (a start in the tray, or the
+    // other view's window at start); a change of model while hidden waits too.
+    void pictureIsDecodedWhenTheViewShows()
+    {
+        useLastMouseModel(0);
+        view = std::make_unique<MouseView>();
+        view->resize(1200, 848);
+        QVERIFY(view->pictureItem()->pixmap().isNull());
+        const QString base = ":/pic/simple_mode/";
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QCOMPARE(view->pictureItem()->pixmap().toImage(), QPixmap(base + "no_mouse.png").toImage());
+
+        view->hide();
+        view->updateMouseScheme(SchemeTamsel, true);
+        QCOMPARE(view->pictureItem()->pixmap().toImage(), QPixmap(base + "no_mouse.png").toImage());
+        view->show();
+        QCOMPARE(view->pictureItem()->pixmap().toImage(), QPixmap(base + "tamsel/mouse_scene/mouse.png").toImage());
+        // Shown, a change takes effect at once.
+        view->updateMouseScheme(SchemePelkin, true);
+        QCOMPARE(view->pictureItem()->pixmap().toImage(),
+                 QPixmap(base + "pelkin/mouse_scene/mouse_with_logo.png").toImage());
+    }
+
     void labelsShowTheCurrentProfile()
     {
         makeView(5);

@@ -1,14 +1,20 @@
 // The simple window's rules without the window: the look per product id,
 // the texts per channel, when the memory warning is due, and which
-// background file may be deleted.
+// background file may be deleted, and the one background picture each
+// model's look decodes.
+#include "AppStyleSheet.h"
 #include "CustomBackground.h"
 #include "MemoryCrossing.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
+#include "StartPictures.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QPixmapCache>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 class TestSimpleViewRules : public QObject
@@ -37,6 +43,40 @@ private slots:
         QTEST(look.modelKey, "key");
         QTEST(look.colourScheme, "scheme");
         QTEST(look.logo, "logo");
+    }
+
+    // The toolkit decodes the picture of every rule that matches: the
+    // window's background decodes its model's picture and no other.
+    void backgroundDecodesOnlyItsModelsPicture_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("v") << "v"
+                           << ":/pic/simple_mode/tamsel/background.png";
+        QTest::newRow("tamsel") << "tamsel"
+                                << ":/pic/simple_mode/tamsel/background.png";
+        QTest::newRow("pelkin") << "pelkin"
+                                << ":/pic/simple_mode/pelkin/background.png";
+    }
+    void backgroundDecodesOnlyItsModelsPicture()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, picture);
+        QCOMPARE(SimpleViewLook::backgroundPicture(key), picture);
+        qApp->setStyleSheet(AppStyleSheet::joined());
+        QPixmapCache::clear();
+        QWidget window;
+        window.setAttribute(Qt::WA_StyledBackground);
+        window.setProperty("widget_type", "main_background");
+        window.setProperty("m", key);
+        window.resize(200, 100);
+        window.ensurePolished();
+        QVERIFY(!window.grab().toImage().isNull());
+        QPixmap found;
+        for (const char *each : {":/pic/simple_mode/tamsel/background.png", ":/pic/simple_mode/pelkin/background.png"})
+            QCOMPARE(QPixmapCache::find(StartPictures::pixmapCacheKey(QLatin1String(each)), &found),
+                     picture == QLatin1String(each));
+        qApp->setStyleSheet(QString());
     }
 
     void textsFollowTheChannel_data()
@@ -130,5 +170,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSimpleViewRules)
+QTEST_MAIN(TestSimpleViewRules)
 #include "tst_simpleviewrules.moc"
