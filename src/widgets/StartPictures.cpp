@@ -74,6 +74,17 @@ QPixmap StartPictures::take(Entry &entry)
 
 void StartPictures::offerToStyleSheet()
 {
+    qint64 kilobytes = 0;
+    for (auto &item : entries()) {
+        const QPixmap picture = take(item.second);
+        kilobytes += qint64(picture.width()) * picture.height() * picture.depth() / 8 / 1024;
+    }
+    // The toolkit's cache holds 10 MB by default: a background drawn at twice
+    // its size for a dense screen would not be taken, and the style sheet
+    // would decode it again on the GUI thread.
+    const qint64 wanted = kilobytes + 10 * 1024;
+    if (QPixmapCache::cacheLimit() < wanted)
+        QPixmapCache::setCacheLimit(int(wanted));
     for (auto &item : entries()) {
         const QPixmap picture = take(item.second);
         if (!picture.isNull())

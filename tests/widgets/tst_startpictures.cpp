@@ -40,6 +40,10 @@ private slots:
         for (const char *name : {"a.png", "a@2x.png", "b.png", "b@3x.png", "c.9.png", "c@2x.9.png"})
             QVERIFY(!writePicture(onDisk(QLatin1String(name)), Qt::red).isEmpty());
         QVERIFY(!writePicture(onDisk(QStringLiteral("half.png")), QColor(0, 0, 255, 128)).isEmpty());
+        // A background at twice its size: larger than the toolkit's cache holds by default.
+        QImage large(2732, 1536, QImage::Format_ARGB32);
+        large.fill(Qt::darkGray);
+        QVERIFY(large.save(onDisk(QStringLiteral("large.png"))));
     }
     void cleanup()
     {
@@ -77,6 +81,7 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::newRow("resource") << background;
         QTest::newRow("file") << onDisk(QStringLiteral("half.png"));
+        QTest::newRow("file larger than the default cache") << onDisk(QStringLiteral("large.png"));
     }
     void styleSheetFindsThePictureDecodedAhead()
     {
