@@ -1,6 +1,7 @@
 #include "StartPictures.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QPixmapCache>
 #include <QtMath>
 
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -59,7 +61,17 @@ void StartPictures::start(const QStringList &paths)
             continue;
         Entry &entry = entries()[path];
         entry.file = variantPath(path, ratio, &entry.ratio);
-        entry.image = std::async(std::launch::async, decode, entry.file);
+        try {
+            entry.image = std::async(std::launch::async, decode, entry.file);
+        } catch (const std::system_error &error) {
+            // Under a thread or process limit: the windows decode their
+            // pictures as they show, as they would without this.
+            entries().erase(path);
+            qWarning().noquote() << "StartPictures: no thread could be made for the start's pictures, they are "
+                                    "decoded as the window shows -"
+                                 << QString::fromLocal8Bit(error.code().message().c_str());
+            return;
+        }
     }
 }
 
