@@ -2,6 +2,7 @@
 // as planned: no thread can be made for it, or the working file is far
 // larger than any the program writes.
 #include "ProgramRun.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QtTest>
 
 using namespace ProgramRun;
+using TestFiles::peakMemoryKb;
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 namespace {
 
@@ -29,36 +33,10 @@ QString newestBackupPath()
     return documentsFolder() + "/Backups/AutoBackup_0.kvlf";
 }
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 // A configuration file the program loads: the one it ships.
 QByteArray configurationFile()
 {
     return readFile(QFileInfo(R7_APP_EXECUTABLE).path() + "/Starter Mappings.kvlf");
-}
-
-// The most memory the process has held, in kB.
-qint64 peakMemoryKb(qint64 pid)
-{
-    QFile status(QString("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
 }
 
 } // namespace
@@ -117,7 +95,7 @@ private slots:
             QVERIFY(writeFile(workingFilePath(), backup));
             auto normal = start({"hide"});
             QVERIFY(waitForLog("ExpertView: loadSaveFile():"));
-            m_normalPeakKb = peakMemoryKb(normal->processId());
+            m_normalPeakKb = peakMemoryKb(QString::number(normal->processId()));
             stop(*normal);
             init();
         }
@@ -131,7 +109,7 @@ private slots:
         auto program = start({"hide"});
         // The notice of a loaded backup waits for its answer meanwhile.
         QVERIFY2(waitForLog("ConfigFile: Backup config loaded sucessfully"), log().constData());
-        const qint64 peak = peakMemoryKb(program->processId());
+        const qint64 peak = peakMemoryKb(QString::number(program->processId()));
         QVERIFY2(peak > 0 && peak < m_normalPeakKb + 64 * 1024,
                  qPrintable(QString("%1 kB, a normal start %2 kB").arg(peak).arg(m_normalPeakKb)));
         QCOMPARE(countInLog("ConfigFile: the configuration file is larger than any the program writes"), 1);

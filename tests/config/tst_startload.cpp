@@ -11,6 +11,7 @@
 #include "ProfileReceiver.h"
 #include "ProgramFolder.h"
 #include "StoreFixture.h"
+#include "TestFiles.h"
 #include "WidgetDriver.h"
 
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <pthread.h>
 
 using namespace StoreFixture;
+using TestFiles::peakMemoryKb;
 using Files = QList<QByteArray>;
 
 namespace {
@@ -95,19 +97,6 @@ private:
     static inline QStringList s_lines;
     QtMessageHandler m_previous = nullptr;
 };
-
-// The most memory the process held since the last resetPeakMemory(), in kB.
-qint64 peakMemoryKb()
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
 bool resetPeakMemory()
 {

@@ -23,6 +23,7 @@
 #include "ShellFixture.h"
 #include "SimulatedMouse.h"
 #include "TestHttpServer.h"
+#include "TestFiles.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -45,21 +46,10 @@
 
 using ShellFixture::clickText;
 using ShellFixture::settings;
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QString shippedStarter()
 {

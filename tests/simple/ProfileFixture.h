@@ -9,6 +9,7 @@
 #include "SampleModel.h"
 #include "SettingsFile.h"
 #include "SimpleModel.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -19,6 +20,9 @@
 #include <QStringList>
 
 namespace ProfileFixture {
+
+using TestFiles::readFile;
+using TestFiles::writeFile;
 
 inline QString pairText(const ProfileData *profile)
 {
@@ -74,19 +78,6 @@ inline QStringList names()
     for (const ProfileData *profile : SimpleModel::instance()->userProfiles())
         list << profile->name;
     return list;
-}
-
-inline bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // A picture of one colour as the bytes of a file of that format.

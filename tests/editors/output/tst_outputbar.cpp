@@ -21,6 +21,7 @@
 #include "RowDriver.h"
 #include "SampleModel.h"
 #include "SettingsFile.h"
+#include "TestFiles.h"
 #include "VibrationPanel.h"
 #include "WidgetDriver.h"
 
@@ -44,6 +45,8 @@
 Q_DECLARE_METATYPE(PickerHost::Place)
 Q_DECLARE_METATYPE(InputMapActionConfig *)
 
+using TestFiles::writeFile;
+
 namespace {
 
 const QString down = QString::fromUtf8("\u2193");
@@ -55,13 +58,6 @@ constexpr long vkShiftLeft = 0xA0;
 constexpr long vkA = 0x41;
 constexpr long vkC = 0x43;
 constexpr long vkUnknown = 0xE8; // assigned to no key
-
-bool writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 QSettings settings()
 {
