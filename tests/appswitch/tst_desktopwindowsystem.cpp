@@ -204,9 +204,16 @@ private slots:
             const bool found = desktop == "KWin" ? KWinWindowSystem::available(connection)
                                                  : GnomeShellWindowSystem::available(connection);
             const qint64 waited = clock.elapsed();
+            // The next desktop's probe does not wait out its time again.
+            clock.restart();
+            const bool foundNext = desktop == "KWin" ? GnomeShellWindowSystem::available(connection)
+                                                     : KWinWindowSystem::available(connection);
+            const qint64 waitedNext = clock.elapsed();
             ::kill(pid_t(stalled.processId()), SIGCONT);
             QVERIFY(!found);
+            QVERIFY(!foundNext);
             QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+            QVERIFY2(waitedNext < 30, qPrintable(QString::number(waitedNext)));
         }
         QDBusConnection::disconnectFromBus("stalled");
     }
