@@ -8,6 +8,7 @@
 #include <QPixmapCache>
 #include <QtMath>
 
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -59,7 +60,12 @@ void StartPictures::start(const QStringList &paths)
             continue;
         Entry &entry = entries()[path];
         entry.file = variantPath(path, ratio, &entry.ratio);
-        entry.image = std::async(std::launch::async, decode, entry.file);
+        try {
+            entry.image = std::async(std::launch::async, decode, entry.file);
+        } catch (const std::system_error &) {
+            // No thread for it: the window decodes it when it asks for it.
+            entries().erase(path);
+        }
     }
 }
 
