@@ -37,8 +37,6 @@
 #include <QThread>
 #include <QTimer>
 
-#include <optional>
-
 namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
@@ -163,20 +161,16 @@ App::App(int &argc, char **argv)
         activeView->hide();
     } else {
         applicationStateChanged(Qt::ApplicationActive);
-        {
-            // On the very first run it installs the predefined profiles of
-            // the applications it finds; it is never shown, and not made
-            // once the program has run.
-            std::optional<ManageProfiles> manager;
-            if (!settingsFile().value("HasBeenRunBefore", false).toBool())
-                manager.emplace(simpleView, QStringLiteral("pelkin"));
-            StartPictures::offerToStyleSheet();
-            if (settingsFile().value("ExpertView", false).toBool())
-                expertView->activateView();
-            else
-                simpleView->activateView();
-            StartPictures::release();
-        }
+        // On the very first run the predefined profiles of the applications
+        // found are installed before the window shows them; the manager's
+        // dialog is not made for it.
+        ManageProfiles::installOnFirstRun();
+        StartPictures::offerToStyleSheet();
+        if (settingsFile().value("ExpertView", false).toBool())
+            expertView->activateView();
+        else
+            simpleView->activateView();
+        StartPictures::release();
     }
 
     if (settingsFile().value("AutoUpdate", true).toBool()) {

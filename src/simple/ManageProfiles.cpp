@@ -57,13 +57,37 @@ ManageProfiles::ManageProfiles(QWidget *parent, const QString &modelKey, Install
     QSettings settings(SettingsFile::path(), QSettings::IniFormat);
     if (!settings.value("HasBeenRunBefore", false).toBool()) {
         detect();
-        // The profiles installed now are saved at once: nothing else would
-        // keep them once the program quits.
-        if (applyChanges() > 0)
-            ConfigFile::instance()->save();
+        finishFirstRun(applyChanges(), &settings);
         done(1);
-        settings.setValue("HasBeenRunBefore", true);
     }
+}
+
+void ManageProfiles::installOnFirstRun(InstallScannerInterface *scanner)
+{
+    QSettings settings(SettingsFile::path(), QSettings::IniFormat);
+    if (settings.value("HasBeenRunBefore", false).toBool())
+        return;
+    // The ticks the dialog would have after Detect: the names that exist or
+    // whose program is installed. Every existing name is ticked, so nothing
+    // is removed and no question is asked.
+    const QStringList installed = (scanner ? scanner : InstallScanner::instance())->installedAppNames();
+    const QList<ProfileData *> existing = SimpleModel::instance()->userProfiles();
+    QMap<QString, bool> ticks;
+    for (const PredefinedProfileInfo &info : Predefined::instance()->profileInfos()) {
+        const bool exists = std::any_of(existing.cbegin(), existing.cend(),
+                                        [&info](const ProfileData *profile) { return profile->name == info.name; });
+        ticks.insert(info.name, exists || installed.contains(info.name));
+    }
+    finishFirstRun(install(PredefinedPlan::make(ticks, existing).additions), &settings);
+}
+
+void ManageProfiles::finishFirstRun(int added, QSettings *settings)
+{
+    // The profiles installed now are saved at once: nothing else would keep
+    // them once the program quits.
+    if (added > 0)
+        ConfigFile::instance()->save();
+    settings->setValue("HasBeenRunBefore", true);
 }
 
 ManageProfiles::~ManageProfiles() = default;
@@ -183,8 +207,13 @@ int ManageProfiles::applyChanges()
         }
     }
 
+    return install(plan.additions);
+}
+
+int ManageProfiles::install(const QStringList &names)
+{
     int added = 0;
-    for (const QString &name : plan.additions) {
+    for (const QString &name : names) {
         qInfo().noquote() << "ManageProfiles: add" << name;
         switch (PredefinedInstall::install(name)) {
         case PredefinedInstall::Added: ++added; break;

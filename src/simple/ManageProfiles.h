@@ -9,6 +9,7 @@
 // On the very first run ("HasBeenRunBefore" not set) its construction
 // detects and applies by itself, saves the configuration when that added a
 // profile, and marks the run; constructing it does not show it.
+// installOnFirstRun() does the same without making the dialog.
 
 #include <QDialog>
 #include <QList>
@@ -19,6 +20,7 @@
 class InstallScannerInterface;
 class QCheckBox;
 class QPixmap;
+class QSettings;
 namespace Ui {
 class ManageProfiles;
 }
@@ -31,6 +33,10 @@ public:
     // scanner: the installed-program scan (the process-wide one when null).
     ManageProfiles(QWidget *parent, const QString &modelKey, InstallScannerInterface *scanner = nullptr);
     ~ManageProfiles() override;
+
+    // On the very first run, what the construction does there, without the
+    // dialog; nothing on a later run. scanner as above.
+    static void installOnFirstRun(InstallScannerInterface *scanner = nullptr);
 
     // One row: the logo (a placeholder when null), the name and, with
     // withCheck, a box named after the profile that joins the list.
@@ -47,6 +53,9 @@ private:
     // What Apply does; the number of profiles added, -1 when the user kept
     // the profiles that were to go.
     int applyChanges();
+    // Installs the predefined profiles of names; the number added.
+    static int install(const QStringList &names);
+    static void finishFirstRun(int added, QSettings *settings);
 
     std::unique_ptr<Ui::ManageProfiles> ui;
     QList<QCheckBox *> m_boxes;

@@ -40,14 +40,14 @@ QString FWUpdate::defaultImagePath()
 }
 
 FWUpdate::FWUpdate()
-    : ui(std::make_unique<Ui::FWUpdate>())
-    , m_device(MouseFunctions::instance())
+    : m_device(MouseFunctions::instance())
     , m_flasher(m_blfwk)
 {
-    ui->setupUi(this);
+    // The form is made when the dialog is first needed: most runs never
+    // show it, and the device needs only the state from the start.
+    setObjectName(QStringLiteral("FWUpdate"));
     setWindowFlags(Qt::FramelessWindowHint | Qt::Tool);
     setAttribute(Qt::WA_TranslucentBackground);
-    connect(ui->pushButton_finish, &QPushButton::clicked, this, &QWidget::hide);
 
     m_stepTimer.setSingleShot(true);
     connect(&m_stepTimer, &QTimer::timeout, this, &FWUpdate::stateStep);
@@ -65,6 +65,22 @@ FWUpdate::~FWUpdate()
 {
     if (m_device)
         m_device->setFirmwareStateProvider({});
+}
+
+void FWUpdate::ensureForm()
+{
+    if (ui)
+        return;
+    ui = std::make_unique<Ui::FWUpdate>();
+    ui->setupUi(this);
+    connect(ui->pushButton_finish, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void FWUpdate::setVisible(bool visible)
+{
+    if (visible)
+        ensureForm();
+    QDialog::setVisible(visible);
 }
 
 bool FWUpdate::isBusy() const
@@ -179,6 +195,7 @@ void FWUpdate::mouseReconnected() {}
 
 void FWUpdate::setProgress(int value)
 {
+    ensureForm();
     ui->progressBar->setValue(value);
 }
 
@@ -187,6 +204,7 @@ void FWUpdate::showWorkingPage()
     const QString message = tr("Do not unplug the mouse or launch any other\nsoftware until the firmware upgrade is "
                                "complete.\n\nThis should take approximately 60 seconds during \nwhich the mouse will "
                                "not operate.\n\n");
+    ensureForm();
     ui->label_text->setText(QStringLiteral("<html><body><p style='line-height:24px'><span>%1</span></p></body></html>")
                                 .arg(asHtml(message)));
     ui->pushButton_finish->hide();
@@ -196,6 +214,7 @@ void FWUpdate::showWorkingPage()
 
 void FWUpdate::showResultPage(const QString &title, const QString &message)
 {
+    ensureForm();
     ui->label_text->setText(QStringLiteral("<html><body><h3 style='text-align: center;'>%1</h3><p "
                                            "style='line-height:24px'><span>%2</span></p></body></html>")
                                 .arg(asHtml(title), asHtml(message)));

@@ -39,7 +39,8 @@ public:
     static constexpr int stepDelayMs = 3000;
     static constexpr int completionDelayMs = 10000;
 
-    // Made on first use, without parent.
+    // Made on first use, without parent; its form when it is first shown or
+    // written to.
     static FWUpdate *instance();
     // Destroys the dialog; the application object calls it before it ends
     // (not from inside an update step). The next instance() makes a new one.
@@ -63,6 +64,8 @@ public:
     // The next step, stepDelayMs from now.
     void scheduleStep();
 
+    void setVisible(bool visible) override;
+
 public slots:
     // The flashing sequence.
     void upgradeVMouse();
@@ -71,6 +74,7 @@ public slots:
 private:
     FWUpdate();
 
+    void ensureForm();
     bool refuseStart();
     void start(int state);
     void stateStep();

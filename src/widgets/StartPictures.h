@@ -23,7 +23,8 @@ class StartPictures
 {
 public:
     // Starts decoding each path, one thread each (GUI thread, after the
-    // application object is made).
+    // application object is made); a path no thread can be made for is
+    // decoded when asked for.
     static void start(const QStringList &paths);
     // Hands every picture decoded ahead to the pixmap cache, waiting for
     // those not done, so that the style sheet's rules find them.

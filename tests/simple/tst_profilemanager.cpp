@@ -92,23 +92,55 @@ private slots:
     }
 
     // The installed programs' profiles come in name order without a
-    // question, the run is marked and the file written at once.
+    // question, a predefined profile that exists stays, the run is marked and
+    // the file written at once: by the dialog's construction, and the same
+    // without the dialog.
+    void firstRunAddsAndSavesTheDetectedProfiles_data()
+    {
+        QTest::addColumn<bool>("withDialog");
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList detected{"Alpha", "Beta"};
+        const QStringList kept{"Gamma", "Work", "Alpha", "Beta"};
+        QTest::newRow("dialog") << true << "" << detected;
+        QTest::newRow("dialog, Gamma exists") << true << "0:Gamma 1:Work" << kept;
+        QTest::newRow("without the dialog") << false << "" << detected;
+        QTest::newRow("without the dialog, Gamma exists") << false << "0:Gamma 1:Work" << kept;
+    }
     void firstRunAddsAndSavesTheDetectedProfiles()
     {
-        build("");
+        QFETCH(bool, withDialog);
+        QFETCH(QString, setup);
+        QFETCH(QStringList, expected);
+        build(setup);
         scanner.names = QStringList{"Beta", "", "Alpha", "Unknown"};
         QSignalSpy saved(ConfigFile::instance(), &ConfigFile::saved);
         DialogAnswerer question([](QWidget *dialog) { dialog->close(); }, 300);
-        {
+        if (withDialog) {
             ManageProfiles manager(nullptr, "pelkin", &scanner);
             QVERIFY(!manager.isVisible());
+        } else {
+            ManageProfiles::installOnFirstRun(&scanner);
         }
         QVERIFY(!question.wait());
-        QCOMPARE(names(), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(names(), expected);
         QCOMPARE(QSettings(SettingsFile::path(), QSettings::IniFormat).value("HasBeenRunBefore").toBool(), true);
         QVERIFY(QFileInfo::exists(ConfigFile::workingFilePath()));
         QVERIFY(saved.contains(QVariantList{true}));
         QVERIFY(QFileInfo::exists(Predefined::userProfilePath("Alpha") + "/logo.png"));
+    }
+
+    // A later run installs nothing by itself.
+    void laterRunInstallsNothing()
+    {
+        markRunBefore();
+        build("0:Work");
+        scanner.names = QStringList{"Alpha"};
+        QSignalSpy saved(ConfigFile::instance(), &ConfigFile::saved);
+        ManageProfiles::installOnFirstRun(&scanner);
+        QCOMPARE(names(), QStringList{"Work"});
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(!QFileInfo::exists(ConfigFile::workingFilePath()));
     }
 
     // Later runs do nothing by themselves, and Apply without a change

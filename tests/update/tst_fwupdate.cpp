@@ -166,6 +166,26 @@ private slots:
         QDir(FirmwareFlasher::workingFolder()).removeRecursively();
     }
 
+    // The dialog is there from the start, for the device to read its state;
+    // its form is made when it first shows, which most runs never do.
+    void formIsMadeWhenFirstShown()
+    {
+        connectMouse(5);
+        QVERIFY(!bar());
+        QVERIFY(!update()->findChild<QWidget *>());
+        QCOMPARE(update()->state(), int(FWUpdate::eNone));
+        update()->show();
+        QVERIFY(bar());
+        QVERIFY(label());
+        QVERIFY(finish());
+        QVERIFY(update()->windowFlags() & Qt::FramelessWindowHint);
+        QVERIFY(update()->windowFlags() & Qt::Tool);
+        QVERIFY(update()->testAttribute(Qt::WA_TranslucentBackground));
+        QCOMPARE(update()->size(), QSize(430, 241));
+        QVERIFY(WidgetDriver::click(update(), "pushButton_finish"));
+        QVERIFY(!update()->isVisible());
+    }
+
     void updatesARunningMouse()
     {
         // Slow enough to look at the 10 s after completion on the way.
@@ -173,10 +193,11 @@ private slots:
         connectMouse(5);
         fake.setPercentages({0, 50, 50, 100});
         QSignalSpy restores(device(), &MouseFunctions::fwRestoreRequired);
-        QSignalSpy barValues(bar(), &QProgressBar::valueChanged);
         LogRecorder log;
 
         update()->startCustomUpdate(QString());
+        QSignalSpy barValues(bar(), &QProgressBar::valueChanged);
+        QCOMPARE(bar()->value(), 0);
         QVERIFY(update()->isVisible());
         QVERIFY(update()->isModal());
         QVERIFY(update()->windowFlags() & Qt::FramelessWindowHint);
@@ -223,12 +244,12 @@ private slots:
         QCOMPARE(fake.flash(0x400, 16), QByteArray::fromHex("FFFFFFFFFFFFFFFFFFFFFFFFFE3DFFFF"));
         QCOMPARE(fake.callsStartingWith("flash"), QStringList{"flash " + FirmwareFlasher::reducedFilePath() + " 0"});
 
-        // 1 at the bootloader request, 4 to 28 while USB settles, then the
-        // flashing's 0, 50 and 100 % (the repeated 50 % logged once).
+        // From 0: 1 at the bootloader request, 4 to 28 while USB settles, then
+        // the flashing's 0, 50 and 100 % (the repeated 50 % logged once).
         QList<int> values;
         for (const QList<QVariant> &signal : barValues)
             values.append(signal.at(0).toInt());
-        QCOMPARE(values, QList<int>({0, 1, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 65, 95}));
+        QCOMPARE(values, QList<int>({1, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30, 65, 95}));
         QCOMPARE(log.count("FWUpdate: progressCallback"), 3);
         QVERIFY(!QFile::exists(FirmwareFlasher::workingCopyPath()));
         QVERIFY(QFile::exists(FirmwareFlasher::reducedFilePath()));
