@@ -211,6 +211,11 @@ void ExpertView::scrollMiddle()
     auto *middle = new QWidget;
     middle->setObjectName(QStringLiteral("widget_middle"));
     middle->setLayout(ui->horizontalLayout_mid);
+    // The form's 440 for the mouse's side and 840 for the pages fill a
+    // 1280-wide screen exactly, so a window manager's border alone would
+    // make the two scroll sideways: the mouse's side may give up the few
+    // pixels its contents do not need.
+    ui->frame_left->setMinimumWidth(qMin(ui->frame_left->minimumWidth(), ui->frame_left->minimumSizeHint().width()));
     auto *area = new FittingScrollArea(middle, ui->centralWidget);
     area->setObjectName(QStringLiteral("scrollArea_middle"));
     ui->verticalLayout_2->insertWidget(index, area, 1);

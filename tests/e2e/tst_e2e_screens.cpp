@@ -26,6 +26,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QtTest>
 
@@ -276,6 +278,13 @@ private slots:
         awaitFramed(expert);
         shot(run, "5-expert");
         verifyFrameInside(expert);
+        // A screen 1280 wide, less the window's border, holds the middle
+        // without scrolling it sideways.
+        if (WindowFit::room(expert).width() >= 1270) {
+            const auto *middle = expert->findChild<QScrollArea *>("scrollArea_middle");
+            QVERIFY(middle);
+            QVERIFY(!middle->horizontalScrollBar()->isVisible());
+        }
         for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
             verifyReachable(expert, button);
         if (QTest::currentTestFailed())
