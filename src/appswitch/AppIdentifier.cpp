@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QDebug>
-#include <QDirIterator>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QSettings>
@@ -124,22 +123,13 @@ QString AppIdentifier::desktopEntryIcon(const QString &executablePath)
     if (stamp != entryIconsStamp) {
         entryIconsStamp = stamp;
         entryIcons.clear();
-        for (const QString &folder : folders) {
-            QDirIterator files(folder, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
-            while (files.hasNext()) {
-                const std::optional<QByteArray> text = DesktopEntry::readFile(files.next());
-                if (!text)
-                    continue;
-                const DesktopEntry entry = DesktopEntry::parse(*text);
-                const QString icon = entry.value(QStringLiteral("Icon"));
-                QString program = entry.value(QStringLiteral("TryExec"));
-                if (program.isEmpty())
-                    program = entry.execArguments().value(0);
-                // An earlier folder's entry wins, as it hides the later ones.
-                if (!icon.isEmpty() && !program.isEmpty() && !entryIcons.contains(program))
-                    entryIcons.insert(program, icon);
-            }
-        }
+        DesktopEntryRegistry::forEachEntry([this](const QString &, const DesktopEntry &entry, bool) {
+            const QString icon = entry.value(QStringLiteral("Icon"));
+            const QString program = DesktopEntryRegistry::programOf(entry);
+            // An earlier folder's entry wins, as it hides the later ones.
+            if (!icon.isEmpty() && !program.isEmpty() && !entryIcons.contains(program))
+                entryIcons.insert(program, icon);
+        });
     }
     // An entry names its program by path or by the name found on PATH.
     const QString byPath = entryIcons.value(executablePath);

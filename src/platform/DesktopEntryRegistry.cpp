@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <functional>
+
 #include <unistd.h>
 
 namespace {
@@ -30,7 +32,9 @@ public:
         }
     }
 
-    void readFolder(const QString &folder, Registry::Hive hive, int view, const QString &listPath)
+    // Each valid entry of the folder by its desktop-file id, unless an
+    // earlier folder had that id.
+    void readFolder(const QString &folder, const std::function<void(const QString &, const DesktopEntry &)> &visit)
     {
         const QString root = QFileInfo(folder).canonicalFilePath();
         if (root.isEmpty())
@@ -49,11 +53,17 @@ public:
             if (id.contains(QLatin1Char('\\')) || seen.contains(id))
                 continue;
             seen.insert(id);
-            addEntry(path, hive, view, listPath + QLatin1Char('\\') + id);
+            const QString canonical = QFileInfo(path).canonicalFilePath();
+            if (canonical.isEmpty() || !inApplicationsFolder(canonical))
+                continue;
+            const std::optional<QByteArray> text = DesktopEntry::readFile(canonical);
+            if (!text)
+                continue;
+            const DesktopEntry entry = DesktopEntry::parse(*text);
+            if (entry.isValid())
+                visit(id, entry);
         }
     }
-
-    Registry registry;
 
 private:
     bool inApplicationsFolder(const QString &canonical) const
@@ -65,43 +75,31 @@ private:
         return false;
     }
 
-    void addEntry(const QString &path, Registry::Hive hive, int view, const QString &keyPath)
-    {
-        const QString canonical = QFileInfo(path).canonicalFilePath();
-        if (canonical.isEmpty() || !inApplicationsFolder(canonical))
-            return;
-        const std::optional<QByteArray> text = DesktopEntry::readFile(canonical);
-        if (!text)
-            return;
-        const DesktopEntry entry = DesktopEntry::parse(*text);
-        if (!entry.isValid())
-            return;
-
-        QString program = entry.value(QStringLiteral("TryExec"));
-        if (program.isEmpty())
-            program = entry.execArguments().value(0);
-        QString location = entry.value(QStringLiteral("Path"));
-        if (location.isEmpty() && QDir::isAbsolutePath(program))
-            location = QFileInfo(program).path();
-        const bool hidden = entry.isTrue(QStringLiteral("NoDisplay")) || entry.isTrue(QStringLiteral("Hidden"))
-                            || entry.value(QStringLiteral("Type")) != QLatin1String("Application");
-
-        registry.addKey(hive, view, keyPath);
-        const auto setText = [&](const char *name, const QString &text) {
-            if (!text.isEmpty())
-                registry.setValue(hive, view, keyPath, QLatin1String(name), Registry::Value::text(text));
-        };
-        setText("DisplayName", entry.value(QStringLiteral("Name")));
-        setText("InstallLocation", location);
-        setText("DisplayIcon", entry.value(QStringLiteral("Icon")));
-        setText("UninstallString", program);
-        if (hidden)
-            registry.setValue(hive, view, keyPath, QStringLiteral("SystemComponent"), Registry::Value::number(1));
-    }
-
     QStringList roots;
     QSet<QString> seen;
 };
+
+void addEntry(Registry &registry, const DesktopEntry &entry, Registry::Hive hive, int view, const QString &keyPath)
+{
+    const QString program = DesktopEntryRegistry::programOf(entry);
+    QString location = entry.value(QStringLiteral("Path"));
+    if (location.isEmpty() && QDir::isAbsolutePath(program))
+        location = QFileInfo(program).path();
+    const bool hidden = entry.isTrue(QStringLiteral("NoDisplay")) || entry.isTrue(QStringLiteral("Hidden"))
+                        || entry.value(QStringLiteral("Type")) != QLatin1String("Application");
+
+    registry.addKey(hive, view, keyPath);
+    const auto setText = [&](const char *name, const QString &text) {
+        if (!text.isEmpty())
+            registry.setValue(hive, view, keyPath, QLatin1String(name), Registry::Value::text(text));
+    };
+    setText("DisplayName", entry.value(QStringLiteral("Name")));
+    setText("InstallLocation", location);
+    setText("DisplayIcon", entry.value(QStringLiteral("Icon")));
+    setText("UninstallString", program);
+    if (hidden)
+        registry.setValue(hive, view, keyPath, QStringLiteral("SystemComponent"), Registry::Value::number(1));
+}
 
 } // namespace
 
@@ -133,17 +131,34 @@ QString userKeyName()
     return QString::number(::getuid());
 }
 
-Registry read()
+QString programOf(const DesktopEntry &entry)
+{
+    const QString program = entry.value(QStringLiteral("TryExec"));
+    return program.isEmpty() ? entry.execArguments().value(0) : program;
+}
+
+void forEachEntry(const std::function<void(const QString &id, const DesktopEntry &entry, bool user)> &visit)
 {
     const QString user = userApplicationsFolder();
     const QStringList system = systemApplicationsFolders();
     Reader reader(QStringList{user} + system);
-    const QString userList = userKeyName() + QLatin1Char('\\') + uninstallPath;
-    reader.registry.addKey(Registry::Users, Registry::DefaultView, userList);
-    reader.readFolder(user, Registry::Users, Registry::DefaultView, userList);
+    reader.readFolder(user, [&](const QString &id, const DesktopEntry &entry) { visit(id, entry, true); });
     for (const QString &folder : system)
-        reader.readFolder(folder, Registry::LocalMachine, Registry::View64, uninstallPath);
-    return std::move(reader.registry);
+        reader.readFolder(folder, [&](const QString &id, const DesktopEntry &entry) { visit(id, entry, false); });
+}
+
+Registry read()
+{
+    Registry registry;
+    const QString userList = userKeyName() + QLatin1Char('\\') + uninstallPath;
+    registry.addKey(Registry::Users, Registry::DefaultView, userList);
+    forEachEntry([&](const QString &id, const DesktopEntry &entry, bool user) {
+        if (user)
+            addEntry(registry, entry, Registry::Users, Registry::DefaultView, userList + QLatin1Char('\\') + id);
+        else
+            addEntry(registry, entry, Registry::LocalMachine, Registry::View64, uninstallPath + QLatin1Char('\\') + id);
+    });
+    return registry;
 }
 
 } // namespace DesktopEntryRegistry

@@ -23,6 +23,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class DesktopEntry;
+
 namespace DesktopEntryRegistry {
 
 // $XDG_DATA_HOME/applications ($HOME/.local/share when unset).
@@ -32,6 +36,13 @@ QString userApplicationsFolder();
 QStringList systemApplicationsFolders();
 // The user's key below Users: the user id in decimal.
 QString userKeyName();
+
+// The program an entry starts: "TryExec", else the first argument of "Exec".
+QString programOf(const DesktopEntry &entry);
+// Each entry the lists are made of, by the rules above (user's folder first,
+// an earlier id hiding later ones), with its desktop-file id and whether it
+// is the user's.
+void forEachEntry(const std::function<void(const QString &id, const DesktopEntry &entry, bool user)> &visit);
 
 // The lists as the folders hold them now.
 Registry read();

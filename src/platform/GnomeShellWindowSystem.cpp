@@ -360,10 +360,3 @@ bool GnomeShellWindowSystem::takeWindowList(const QDBusMessage &reply)
     return true;
 }
 
-void GnomeShellWindowSystem::logOnce(const QString &kind, const QString &text)
-{
-    if (logged.contains(kind))
-        return;
-    logged.insert(kind);
-    qWarning().noquote() << "GnomeShellWindowSystem:" << text;
-}

@@ -1,9 +1,9 @@
 #pragma once
+#include "WarnOnce.h"
 #include "WindowSystem.h"
 
 #include <QDBusConnection>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -91,8 +91,6 @@ private:
     void setActive(quint64 shellId, quint32 processId, bool announce);
     // False when the reply holds no list.
     bool takeWindowList(const QDBusMessage &reply);
-    // Logs an unexpected reply or error once for each kind.
-    void logOnce(const QString &kind, const QString &text);
 
     std::optional<QDBusConnection> bus;
     QDBusServiceWatcher *serviceWatcher = nullptr;
@@ -110,5 +108,6 @@ private:
     QHash<quint64, WindowId> ids;
     QHash<WindowId, Window> windows;
     QVector<WindowId> list;
-    QSet<QString> logged;
+    // An unexpected reply or error is logged once for each kind.
+    WarnOnce logOnce{QStringLiteral("GnomeShellWindowSystem:")};
 };

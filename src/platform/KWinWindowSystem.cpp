@@ -514,10 +514,3 @@ void KWinWindowSystem::windowList(const QString &list)
     }
 }
 
-void KWinWindowSystem::warnOnce(const QString &kind, const QString &text)
-{
-    if (warned.contains(kind))
-        return;
-    warned.insert(kind);
-    qWarning().noquote() << text;
-}

@@ -1,10 +1,10 @@
 #pragma once
+#include "WarnOnce.h"
 #include "WindowSystem.h"
 
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -86,7 +86,6 @@ private:
     // The window a report describes, added or updated; 0 for null or a
     // malformed report.
     WindowId takeWindow(const QJsonValue &value, const QString &what);
-    void warnOnce(const QString &kind, const QString &text);
 
     QDBusConnection bus;
     bool closed = false;
@@ -113,5 +112,5 @@ private:
     QVector<WindowId> order;
     WindowId active = 0;
     WindowId nextId = 1;
-    QSet<QString> warned;
+    WarnOnce warnOnce;
 };

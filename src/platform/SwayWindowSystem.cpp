@@ -403,10 +403,3 @@ void SwayWindowSystem::setActive(WindowId window)
         emit activeWindowChanged(window);
 }
 
-void SwayWindowSystem::logOnce(const QString &kind, const QString &text)
-{
-    if (logged.contains(kind))
-        return;
-    logged.insert(kind);
-    qWarning().noquote() << text;
-}

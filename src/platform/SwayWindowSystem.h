@@ -1,9 +1,9 @@
 #pragma once
+#include "WarnOnce.h"
 #include "WindowSystem.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QSet>
 #include <QTimer>
 
 class QJsonObject;
@@ -62,7 +62,6 @@ private:
     void readTree(const QJsonObject &root);
     void readWindowEvent(const QJsonObject &event);
     void setActive(WindowId window);
-    void logOnce(const QString &kind, const QString &text);
     void dropConnection();
 
     QString configuredPath;
@@ -82,5 +81,5 @@ private:
     bool wasConnected = false;
     bool watching = false;
     bool closed = false;
-    QSet<QString> logged;
+    WarnOnce logOnce;
 };

@@ -10,9 +10,11 @@
 
 namespace SharpPixmap {
 
-// The file to draw at that ratio: the larger one where the ratio is above 1
-// and it exists, else the picture's own.
-QString fileFor(const QString &path, qreal ratio);
+// The file to draw at that ratio, as the toolkit picks it: the picture's
+// name@Nx variant for the ratio rounded up (or the next smaller one there
+// is) where the ratio is above 1, else the picture's own; its ratio in
+// fileRatio.
+QString fileFor(const QString &path, qreal ratio, qreal *fileRatio = nullptr);
 
 // The picture for that ratio, its device pixel ratio set, so that it lays out
 // at the picture's size in points. Null when the file cannot be read.

@@ -1,13 +1,14 @@
 #include "StartPictures.h"
 
+#include "SharpPixmap.h"
+
 #include <QDateTime>
 #include <QDebug>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QList>
 #include <QPixmapCache>
-#include <QtMath>
 
 #include <system_error>
 #include <utility>
@@ -60,7 +61,7 @@ void StartPictures::start(const QStringList &paths)
         if (path.isEmpty() || entries().count(path))
             continue;
         Entry &entry = entries()[path];
-        entry.file = variantPath(path, ratio, &entry.ratio);
+        entry.file = SharpPixmap::fileFor(path, ratio, &entry.ratio);
         try {
             entry.image = std::async(std::launch::async, decode, entry.file);
         } catch (const std::system_error &error) {
@@ -86,9 +87,13 @@ QPixmap StartPictures::take(Entry &entry)
 
 void StartPictures::offerToStyleSheet()
 {
+    QList<std::pair<QString, QPixmap>> pictures;
     qint64 kilobytes = 0;
     for (auto &item : entries()) {
         const QPixmap picture = take(item.second);
+        if (picture.isNull())
+            continue;
+        pictures.append({pixmapCacheKey(item.second.file), picture});
         kilobytes += qint64(picture.width()) * picture.height() * picture.depth() / 8 / 1024;
     }
     // The toolkit's cache holds 10 MB by default: a background drawn at twice
@@ -97,11 +102,8 @@ void StartPictures::offerToStyleSheet()
     const qint64 wanted = kilobytes + 10 * 1024;
     if (QPixmapCache::cacheLimit() < wanted)
         QPixmapCache::setCacheLimit(int(wanted));
-    for (auto &item : entries()) {
-        const QPixmap picture = take(item.second);
-        if (!picture.isNull())
-            QPixmapCache::insert(pixmapCacheKey(item.second.file), picture);
-    }
+    for (const auto &picture : qAsConst(pictures))
+        QPixmapCache::insert(picture.first, picture.second);
 }
 
 QPixmap StartPictures::pixmap(const QString &path)
@@ -112,38 +114,12 @@ QPixmap StartPictures::pixmap(const QString &path)
         if (!picture.isNull())
             return picture;
     }
-    qreal ratio = 1;
-    QPixmap picture(variantPath(path, applicationRatio(), &ratio));
-    picture.setDevicePixelRatio(ratio);
-    return picture;
+    return SharpPixmap::load(path, applicationRatio());
 }
 
 void StartPictures::release()
 {
     entries().clear();
-}
-
-QString StartPictures::variantPath(const QString &path, qreal ratio, qreal *variantRatio)
-{
-    if (variantRatio)
-        *variantRatio = 1;
-    if (ratio <= 1.0 || !qEnvironmentVariableIsEmpty("QT_HIGHDPI_DISABLE_2X_IMAGE_LOADING"))
-        return path;
-    int dot = path.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0)
-        dot = path.size();
-    else if (dot >= 2 && path.at(dot - 1) == QLatin1Char('9') && path.at(dot - 2) == QLatin1Char('.'))
-        dot -= 2; // "name.9.png": the variant is "name@2x.9.png"
-    for (int n = qMin(qCeil(ratio), 9); n > 1; --n) {
-        QString variant = path;
-        variant.insert(dot, QStringLiteral("@%1x").arg(n));
-        if (QFile::exists(variant)) {
-            if (variantRatio)
-                *variantRatio = n;
-            return variant;
-        }
-    }
-    return path;
 }
 
 QString StartPictures::pixmapCacheKey(const QString &path)

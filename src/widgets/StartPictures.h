@@ -35,10 +35,6 @@ public:
     // Forgets what was decoded ahead (once the first window shows).
     static void release();
 
-    // The file the toolkit's high-DPI lookup picks for path at ratio: the
-    // "@Nx" variant beside it for the highest N up to the ratio rounded up
-    // that exists, else path itself; *variantRatio gets its N (1 for path).
-    static QString variantPath(const QString &path, qreal ratio, qreal *variantRatio = nullptr);
     // The key under which QPixmap(path) looks for a file's picture in the
     // pixmap cache before it decodes the file.
     static QString pixmapCacheKey(const QString &path);

@@ -1,6 +1,7 @@
 // The pictures decoded ahead on threads: the same picture QPixmap(path)
 // gives, found by the style sheet through the pixmap cache, and the
 // high-DPI variant the toolkit would pick.
+#include "SharpPixmap.h"
 #include "StartPictures.h"
 
 #include <QDir>
@@ -127,7 +128,7 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(qreal, expectedRatio);
         qreal found = 0;
-        QCOMPARE(StartPictures::variantPath(onDisk(name), ratio, &found), onDisk(expected));
+        QCOMPARE(SharpPixmap::fileFor(onDisk(name), ratio, &found), onDisk(expected));
         QCOMPARE(found, expectedRatio);
     }
 };
