@@ -5,6 +5,7 @@
 #include "SwayWindowSystem.h"
 #include "X11WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
@@ -97,6 +98,9 @@ WindowSystem &DesktopWindowSystem::chosen()
             qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface does not answer"
                                     " yet; following the XWayland windows until it does";
             recheck.start(firstRecheckMs);
+            // Not asked while the program ends.
+            if (QCoreApplication *application = QCoreApplication::instance())
+                connect(application, &QCoreApplication::aboutToQuit, &recheck, &QTimer::stop);
         } else {
             qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
                                     " following the XWayland windows only";

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QSignalBlocker>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +12,7 @@
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QSignalBlocker>
 #include <QThreadPool>
 #include <QtEndian>
 
