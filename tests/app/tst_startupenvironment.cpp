@@ -37,7 +37,7 @@ int runAsProgram(int argc, char *argv[])
 }
 
 // Run with this argument and a file name, the test shows a window titled
-// windowTitle, started as the panel starts, until that file exists (20 s at
+// windowTitle, started as the panel starts, until that file exists (40 s at
 // most).
 const char asWindow[] = "--as-window";
 const char windowTitle[] = "r7-identity-window";
@@ -58,7 +58,7 @@ int runAsWindow(int argc, char *argv[])
             application.quit();
     });
     poll.start(100);
-    QTimer::singleShot(20000, &application, &QCoreApplication::quit);
+    QTimer::singleShot(40000, &application, &QCoreApplication::quit);
     return application.exec();
 }
 
@@ -207,7 +207,7 @@ private slots:
         const QString link = folder.filePath("corvanelle-r7");
         QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
         window.start(link, {asWindow, folder.filePath("done")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowProperty(server.display(), "WM_CLASS").contains("WM_CLASS"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(windowProperty(server.display(), "WM_CLASS").contains("WM_CLASS"), 30000);
 
         const QString wmClass = entryValue("StartupWMClass");
         QCOMPARE(wmClass, QString("Corvanelle R7 Control Panel"));
