@@ -116,7 +116,8 @@ App::App(int &argc, char **argv)
     loadTranslators();
     loadStyleSheet();
 
-    // Closing a window only hides it; the program keeps running in the tray.
+    // Closing a window hides or minimises it (WindowClosing); the program
+    // keeps running.
     setQuitOnLastWindowClosed(false);
 
     swUpdate = new SWUpdate;
