@@ -375,8 +375,13 @@ void App::openForSecondStart()
     if (focusRefusalLogged)
         return;
     QPointer<QWidget> view = activeView;
-    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, tokens] {
-        if (focusRefusalLogged || !view || view->isActiveWindow())
+    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, tokens, onX11] {
+        if (focusRefusalLogged || !view)
+            return;
+        // What the window manager says, where it says it.
+        const std::optional<bool> active =
+            onX11 ? X11Activation::isActive(quint32(view->winId())) : std::optional<bool>();
+        if (active.value_or(view->isActiveWindow()))
             return;
         focusRefusalLogged = true;
         const QString what = tokenUsed ? QStringLiteral("with the start's activation token")

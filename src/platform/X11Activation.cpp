@@ -124,4 +124,22 @@ bool requestActivation(quint32 window, const QByteArray &startupId)
     return true;
 }
 
+std::optional<bool> isActive(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return std::nullopt;
+    const Connection x;
+    if (!x.ok())
+        return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x.connection,
+                               xcb_get_property(x.connection, 0, x.root(), x.atom("_NET_ACTIVE_WINDOW"),
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get())) == window;
+}
+
 } // namespace X11Activation

@@ -10,6 +10,8 @@
 
 #include <QByteArray>
 
+#include <optional>
+
 namespace X11Activation {
 
 // The launch time a startup id carries ("..._TIME<server time>"); 0 when it
@@ -29,5 +31,11 @@ bool setStartupId(quint32 window, const QByteArray &startupId);
 // (_NET_ACTIVE_WINDOW, source 1) at the id's launch time, when it has one;
 // then tells the launcher's feedback that the launch is over ("remove").
 bool requestActivation(quint32 window, const QByteArray &startupId);
+
+// Whether the window manager holds the window for the active one
+// (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or
+// without a display. The toolkit's own idea can differ: on XWayland a
+// window may have the X input focus that the compositor did not give it.
+std::optional<bool> isActive(quint32 window);
 
 } // namespace X11Activation
