@@ -38,6 +38,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
 #include <utility>
 
 namespace {
@@ -367,15 +368,18 @@ void App::openForSecondStart()
 {
     const AppExtensions::ActivationTokens tokens = extensions->requestTokens();
     const bool onX11 = platformName() == QLatin1String("xcb");
-    // An X11 window takes a Wayland token as its startup id where the
-    // desktop hands out only those (KWin and GNOME Shell accept it).
-    pendingStartupId = onX11 && tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
+    // Where the launcher set only a Wayland token, it goes as the startup
+    // id: the X11 window has nothing else to offer. A native Wayland window
+    // cannot hand either on (the toolkit takes a token only at its start).
+    if (onX11)
+        pendingStartupId = tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
     const bool tokenUsed = !pendingStartupId.isEmpty();
+    const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
     showActiveView();
     if (focusRefusalLogged)
         return;
     QPointer<QWidget> view = activeView;
-    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, tokens, onX11] {
+    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, hadToken, onX11] {
         if (focusRefusalLogged || !view)
             return;
         // What the window manager says, where it says it.
@@ -384,11 +388,10 @@ void App::openForSecondStart()
         if (active.value_or(view->isActiveWindow()))
             return;
         focusRefusalLogged = true;
-        const QString what = tokenUsed ? QStringLiteral("with the start's activation token")
-                       : tokens.activationToken.isEmpty()
-                           ? QStringLiteral("the start had no activation token")
-                           : QStringLiteral("the start's activation token cannot be handed on by a native Wayland "
-                                            "window");
+        const QString what = tokenUsed  ? QStringLiteral("with the start's activation token")
+                             : !hadToken ? QStringLiteral("the start had no activation token")
+                                         : QStringLiteral("the start's activation token cannot be handed on by a "
+                                                          "native Wayland window");
         qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and the desktop kept "
                                             "the focus elsewhere (its focus rules decide; sway marks the window "
                                             "urgent unless focus_on_window_activation is focus)")

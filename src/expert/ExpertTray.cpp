@@ -1,6 +1,7 @@
 #include "ExpertTray.h"
 
 #include "DisplayText.h"
+#include "SharedConstants.h"
 #include "WindowClosing.h"
 #include "X11TrayArea.h"
 
@@ -248,7 +249,7 @@ void ExpertTray::trayCame()
 
 void ExpertTray::makeIcon()
 {
-    m_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/ico/AppIcon_128.png")), m_window);
+    m_icon = new QSystemTrayIcon(QIcon(appIconResource), m_window);
     connect(m_icon, &QSystemTrayIcon::activated, this, &ExpertTray::trayActivated);
 }
 
