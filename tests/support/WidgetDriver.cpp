@@ -185,6 +185,31 @@ QModelIndex shownTreeRow(const QTreeView *tree, const QString &text, const QMode
     return QModelIndex();
 }
 
+namespace {
+
+void collectRows(const QTreeView *tree, const QModelIndex &parent, QStringList *rows)
+{
+    const QAbstractItemModel *model = tree->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (tree->isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        rows->append(index.data().toString());
+        if (tree->isExpanded(index))
+            collectRows(tree, index, rows);
+    }
+}
+
+} // namespace
+
+QStringList shownTreeRows(const QTreeView *tree)
+{
+    QStringList rows;
+    if (tree && tree->model() && tree->isVisible())
+        collectRows(tree, QModelIndex(), &rows);
+    return rows;
+}
+
 bool clickTreeRow(QTreeView *tree, const QString &text, bool onArrow)
 {
     const QModelIndex index = shownTreeRow(tree, text);

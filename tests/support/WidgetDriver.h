@@ -10,6 +10,7 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
@@ -51,6 +52,9 @@ bool pressKey(const QString &word, QWidget *widget);
 // The row of the tree with that text among the rows a user sees (expanded
 // parents, rows not hidden), searched below parent; invalid when none.
 QModelIndex shownTreeRow(const QTreeView *tree, const QString &text, const QModelIndex &parent = QModelIndex());
+// The texts of the rows a user sees, top to bottom; none while the tree is
+// hidden.
+QStringList shownTreeRows(const QTreeView *tree);
 // Clicks that shown row in its middle, or with onArrow the branch arrow in
 // front of it; false when no such row is shown.
 bool clickTreeRow(QTreeView *tree, const QString &text, bool onArrow = false);

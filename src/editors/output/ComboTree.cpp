@@ -264,8 +264,11 @@ void ComboTree::hidePopup()
 
 void ComboTree::focusLeft()
 {
-    const QWidget *now = QApplication::focusWidget();
-    if (now && (now == m_popup || m_popup->isAncestorOf(now)))
+    // Asked of the popup's own focus widget: in a graphics scene the
+    // application's focus widget stays the view while the focus moves
+    // between the popup and its tree.
+    const QWidget *inside = m_popup->focusWidget();
+    if (inside && inside->hasFocus())
         return;
     hidePopup();
 }
