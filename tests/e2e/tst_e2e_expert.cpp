@@ -37,8 +37,8 @@
 #include "WorkingFile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -727,8 +727,8 @@ private slots:
         const QStringList groups = cardListGroups();
         QTest::newRow("letters") << "p a s t" << paste << true << "Copy";
         QTest::newRow("digit") << "1" << QStringList{"DPI", "DPI Level 1"} << true << "Copy";
-        QTest::newRow("space and capitals") << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true
-                                            << "Copy";
+        QTest::newRow("space and capitals")
+            << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true << "Copy";
         QTest::newRow("Backspace") << "p a s t z Backspace" << paste << true << "Copy";
         QTest::newRow("Delete") << "p a s Del" << groups << true << "Copy";
         QTest::newRow("Escape") << "p a Esc" << QStringList() << false << "Copy";
