@@ -16,6 +16,7 @@
 #include "TestFiles.h"
 #include "WidgetDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -190,6 +191,7 @@ private slots:
         QFile::remove(ConfigFile::workingFilePath());
         QFile::remove(ConfigFile::invalidCopyPath());
         QFile::remove(besideWorkingFile());
+        QDir(besideWorkingFile()).removeRecursively();
         clean.reset();
     }
 
@@ -313,23 +315,27 @@ private slots:
     // A working file refused at the start (too large to be read, or not
     // parsing) that cannot be renamed into the documents folder, which is
     // on another file system, or cannot be put there at all, as it is
-    // read-only: its bytes are where the notice says, also after the first
-    // save.
+    // read-only, nor beside itself, where a folder takes the name: its
+    // bytes are where the notice says, also after the first save.
     void refusedFileIsKeptWhereTheNoticeSays_data()
     {
         QTest::addColumn<bool>("tooLarge");
         QTest::addColumn<bool>("documentsWritable");
-        QTest::addColumn<bool>("inDocuments");
-        QTest::newRow("too large, documents on another file system") << true << true << true;
-        QTest::newRow("too large, documents read-only") << true << false << false;
-        QTest::newRow("not parsed, documents on another file system") << false << true << true;
-        QTest::newRow("not parsed, documents read-only") << false << false << false;
+        QTest::addColumn<bool>("besideTaken");
+        QTest::addColumn<QString>("keptAt"); // documents, beside or working
+        QTest::newRow("too large, documents on another file system") << true << true << false << "documents";
+        QTest::newRow("too large, documents read-only") << true << false << false << "beside";
+        QTest::newRow("too large, nowhere to go") << true << false << true << "working";
+        QTest::newRow("not parsed, documents on another file system") << false << true << false << "documents";
+        QTest::newRow("not parsed, documents read-only") << false << false << false << "beside";
+        QTest::newRow("not parsed, nowhere to go") << false << false << true << "working";
     }
     void refusedFileIsKeptWhereTheNoticeSays()
     {
         QFETCH(bool, tooLarge);
         QFETCH(bool, documentsWritable);
-        QFETCH(bool, inDocuments);
+        QFETCH(bool, besideTaken);
+        QFETCH(QString, keptAt);
         OtherFileSystem documents(ConfigFile::documentsFolder());
         if (!documents.isMounted())
             QSKIP(qPrintable(documents.error()));
@@ -347,6 +353,8 @@ private slots:
             tooLarge ? sparseContents(ConfigFile::workingFilePath(), marks) : QString::fromLatin1(broken);
         if (!documentsWritable)
             QVERIFY(documents.makeReadOnly());
+        if (besideTaken)
+            QVERIFY(QDir().mkpath(besideWorkingFile() + "/a folder"));
 
         ProfileReceiver receiver;
         QString notice;
@@ -357,16 +365,30 @@ private slots:
         });
         load(false);
         QCOMPARE(profileNames(), QStringList{"Backup"});
-        const QString kept = inDocuments ? ConfigFile::invalidCopyPath() : besideWorkingFile();
-        if (inDocuments)
+        const QString kept = keptAt == "documents" ? ConfigFile::invalidCopyPath()
+                             : keptAt == "beside"  ? besideWorkingFile()
+                                                   : ConfigFile::workingFilePath();
+        if (keptAt == "documents")
             QCOMPARE(notice, backupNotice);
         else
             QVERIFY2(notice.contains("'" + kept + "'"), qPrintable(notice));
 
-        QVERIFY(ConfigFile::instance()->save());
-        QCOMPARE(readFile(ConfigFile::workingFilePath()), ConfigFile::instance()->writeBytes());
+        const bool saved = ConfigFile::instance()->save();
         QCOMPARE(tooLarge ? sparseContents(kept, marks) : QString::fromLatin1(readFile(kept)), refused);
-        if (inDocuments)
+        if (keptAt == "working") {
+            // Not saved over: the user is told, and the changes stay.
+            QVERIFY(!saved);
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *message = QApplication::activeModalWidget();
+            const auto *label = message->findChild<QLabel *>("label");
+            QVERIFY(label && label->text().contains(kept));
+            message->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            QVERIFY(saved);
+            QCOMPARE(readFile(ConfigFile::workingFilePath()), ConfigFile::instance()->writeBytes());
+        }
+        if (keptAt == "documents")
             QVERIFY(!QFileInfo::exists(besideWorkingFile()));
         else
             QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
