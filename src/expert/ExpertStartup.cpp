@@ -31,9 +31,8 @@ bool ExpertStartup::loadProfiles()
     ConfigFile *store = ConfigFile::instance();
     // The strip makes a tab for each profile read, and the tree its page and
     // record, after the ones of the profiles the model still holds: a read
-    // that follows a deletion in the same turn (the settings dialog's
-    // default profiles, a predefined profile restored) comes before the
-    // views' queued rebuild.
+    // that follows a deletion in the same turn (as the settings dialog's
+    // default profiles do) comes before the view's queued rebuild.
     connect(store, &ConfigFile::profileFromFile, m_strip, [this](const QString &name, const QString &parent) {
         m_view->followProfileList();
         m_strip->addProfileFromFile(name, parent);
