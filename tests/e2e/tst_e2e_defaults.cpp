@@ -249,8 +249,8 @@ private slots:
         // Every write of the working file from here on: none may hold a
         // replacement half done.
         QList<QStringList> written;
-        const std::unique_ptr<QObject> watching = std::make_unique<QObject>();
-        connect(ConfigFile::instance(), &ConfigFile::saved, watching.get(),
+        QObject watching;
+        connect(ConfigFile::instance(), &ConfigFile::saved, &watching,
                 [&written] { written << namesInFile(ConfigFile::workingFilePath()); });
 
         WarningLog log;
