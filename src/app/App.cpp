@@ -21,6 +21,7 @@
 #include "SharedConstants.h"
 #include "SimpleView.h"
 #include "StartPictures.h"
+#include "StartThreads.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
@@ -41,6 +42,30 @@ namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
 constexpr int promptDelayMs = 200;
+// How long the quit waits for a helper thread of the start's: each does a
+// few file operations.
+constexpr unsigned long helperWaitMs = 3000;
+
+// Starts a helper thread; false, and said why, when it cannot be made (under
+// a limit of processes or threads): the toolkit only warns then.
+bool started(QThread &thread, const char *without)
+{
+    thread.start();
+    if (thread.isRunning() || thread.isFinished())
+        return true;
+    qWarning().noquote() << "App: no thread could be made for" << without;
+    return false;
+}
+
+// Waits a bound for a helper thread; one that does not end is left to the
+// process's end, for it cannot be destroyed while it runs.
+void finish(std::unique_ptr<QThread> &thread, const char *what)
+{
+    if (!thread || thread->wait(helperWaitMs))
+        return;
+    qWarning().noquote() << "App:" << what << "did not end; the quit does not wait for it";
+    static_cast<void>(thread.release());
+}
 
 QSettings settingsFile()
 {
@@ -178,7 +203,11 @@ App::App(int &argc, char **argv)
             QSettings settings = settingsFile();
             SettingsFile::writeIfChanged(settings, QStringLiteral("AutoUpdate"), true);
         }
-        swUpdate->loadSettingsAndCheck();
+        // Its request runs on a thread of the network manager's; one that
+        // is never made leaves it unanswered, and every later one with it.
+        if (StartThreads::threadRefusedDuring([this] { swUpdate->loadSettingsAndCheck(); }))
+            qWarning() << "App: no thread could be made for the update check's connection; no update is found in "
+                          "this run";
     }
 
     registerAutostart();
@@ -188,10 +217,8 @@ App::~App()
 {
     ConfigFile::instance()->finishStartLoad();
     StartPictures::release();
-    if (autostartWriter)
-        autostartWriter->wait();
-    if (tlsLoader)
-        tlsLoader->wait();
+    finish(autostartWriter, "the autostart entry's writer");
+    finish(tlsLoader, "the load of the network plugins");
     delete swUpdate;
     delete extensions;
     delete simpleView;
@@ -259,11 +286,18 @@ void App::prepareTls()
 {
     // The start's update check needs both; loaded meanwhile, they cost the
     // GUI thread nothing when its network manager is made.
-    tlsLoader.reset(QThread::create([] {
+    // The first network object makes the network's thread and waits for it.
+    const auto loadPlugins = [] {
+        StartThreads::runEndingWithoutThread(QStringLiteral("the network"), InternetAccess::loadNetworkPlugins);
+    };
+    tlsLoader.reset(QThread::create([loadPlugins] {
         QSslSocket::supportsSsl();
-        InternetAccess::loadNetworkPlugins();
+        loadPlugins();
     }));
-    tlsLoader->start();
+    if (!started(*tlsLoader, "the TLS library and the network plugins; they are loaded on the GUI thread")) {
+        tlsLoader.reset();
+        loadPlugins();
+    }
 }
 
 IntroDialog *App::intro()
@@ -286,7 +320,8 @@ void App::registerAutostart()
         if (!Autostart::registerEntry(productName, executable, "hide", QStringLiteral("corvanelle-r7")))
             qWarning() << "App: could not write the autostart entry" << Autostart::entryPath(productName);
     }));
-    autostartWriter->start();
+    if (!started(*autostartWriter, "the autostart entry; it is written at a later start"))
+        autostartWriter.reset();
 }
 
 void App::updateStyles()
