@@ -38,6 +38,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <unistd.h>
+
 namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
@@ -226,6 +228,16 @@ App::~App()
     delete expertView;
     FWUpdate::destroyInstance();
     // Nothing is saved here: every change was written when it was made.
+
+    // The toolkit waits, as the application object goes, for the work it
+    // handed to a thread it could not make (a host lookup, say), for ever.
+    // Nothing of the program's is left to do; the system lets go of its
+    // locks.
+    if (StartThreads::toolkitThreadRefused()) {
+        qInfo() << "App: the toolkit could not make a thread it would wait for at the end; the program ends "
+                   "without waiting";
+        ::_exit(0);
+    }
 }
 
 void App::setupLogging()

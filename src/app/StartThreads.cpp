@@ -33,6 +33,7 @@ thread_local const QString *threadFor = nullptr;
 // Set when a thread could not be made while work watched on this thread ran.
 thread_local bool *refused = nullptr;
 QtMessageHandler previousHandler = nullptr;
+std::atomic<bool> anyRefused{false};
 
 void forward(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -48,6 +49,7 @@ void watchThreads(QtMsgType type, const QMessageLogContext &context, const QStri
     // The toolkit only warns when it cannot make a thread, and goes on.
     if (!message.startsWith(QLatin1String("QThread::start: Thread creation error")))
         return;
+    anyRefused = true;
     if (refused)
         *refused = true;
     if (!threadFor)
@@ -129,4 +131,9 @@ bool StartThreads::threadRefusedDuring(const std::function<void()> &work)
     work();
     refused = nullptr;
     return seen;
+}
+
+bool StartThreads::toolkitThreadRefused()
+{
+    return anyRefused;
 }

@@ -29,4 +29,7 @@ void runEndingWithoutThread(const QString &what, const std::function<void()> &wo
 // Runs work; true when the toolkit said meanwhile, on this thread, that it
 // could not make a thread. Call after the log is set up.
 bool threadRefusedDuring(const std::function<void()> &work);
+// The toolkit said, on any thread, that it could not make a thread since the
+// first of the calls above.
+bool toolkitThreadRefused();
 } // namespace StartThreads

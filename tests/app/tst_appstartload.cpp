@@ -63,7 +63,9 @@ public:
         settings.setValue("ShowIntroOnLaunch", false);
         settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
         settings.setValue("VerboseLogging", true);
-        base = environment();
+        // An update server by name: the check looks the name up on a
+        // thread of the toolkit's.
+        base = environment(QStringLiteral("https://localhost:1"));
         base.insert("HOME", root.filePath("home"));
         base.insert("XDG_CONFIG_HOME", root.filePath("config"));
         base.insert("XDG_DATA_HOME", root.filePath("data"));
