@@ -25,6 +25,7 @@
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
+#include "X11Activation.h"
 #include "X11Resources.h"
 
 #include <QDebug>
@@ -38,12 +39,17 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
 constexpr int promptDelayMs = 200;
+// How long a desktop is given to focus the window a second start asked for.
+constexpr int focusCheckDelayMs = 1500;
 // How long the quit waits for a helper thread of the start's: each does a
 // few file operations.
 constexpr unsigned long helperWaitMs = 3000;
@@ -138,7 +144,8 @@ App::App(int &argc, char **argv)
     loadTranslators();
     loadStyleSheet();
 
-    // Closing a window only hides it; the program keeps running in the tray.
+    // Closing a window hides or minimises it (WindowClosing); the program
+    // keeps running.
     setQuitOnLastWindowClosed(false);
 
     swUpdate = new SWUpdate;
@@ -166,7 +173,7 @@ App::App(int &argc, char **argv)
     connect(simpleView, &SimpleView::hidden, this, &App::closeDialogs);
 
     extensions = new AppExtensions;
-    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::showActiveView);
+    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::openForSecondStart);
     extensions->setPollingEnabled(true);
 
     int lastMouse = 0;
@@ -379,6 +386,11 @@ void App::switchActiveView()
 void App::showActiveView()
 {
     qDebug() << "App: showActiveView";
+    const QByteArray startupId = std::exchange(pendingStartupId, QByteArray());
+    const bool onX11 = platformName() == QLatin1String("xcb");
+    // Before the window maps: the window manager reads it then.
+    if (onX11 && !startupId.isEmpty())
+        X11Activation::setStartupId(quint32(activeView->winId()), startupId);
     if (activeView->isMinimized()) {
         const Qt::WindowStates before = activeView->windowState() & ~Qt::WindowMinimized;
         if (before & Qt::WindowFullScreen)
@@ -393,6 +405,45 @@ void App::showActiveView()
     activeView->show();
     activeView->raise();
     activeView->activateWindow();
+    // The toolkit's request carries the time of the program's last input,
+    // which a window manager takes as stale; this one the launch's.
+    if (onX11 && !startupId.isEmpty())
+        X11Activation::requestActivation(quint32(activeView->winId()), startupId);
+}
+
+void App::openForSecondStart()
+{
+    const AppExtensions::ActivationTokens tokens = extensions->requestTokens();
+    const bool onX11 = platformName() == QLatin1String("xcb");
+    // Where the launcher set only a Wayland token, it goes as the startup
+    // id: the X11 window has nothing else to offer. A native Wayland window
+    // cannot hand either on (the toolkit takes a token only at its start).
+    if (onX11)
+        pendingStartupId = tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
+    const bool tokenUsed = !pendingStartupId.isEmpty();
+    const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
+    showActiveView();
+    if (focusRefusalLogged)
+        return;
+    QPointer<QWidget> view = activeView;
+    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, hadToken, onX11] {
+        if (focusRefusalLogged || !view)
+            return;
+        // What the window manager says, where it says it.
+        const std::optional<bool> active =
+            onX11 ? X11Activation::isActive(quint32(view->winId())) : std::optional<bool>();
+        if (active.value_or(view->isActiveWindow()))
+            return;
+        focusRefusalLogged = true;
+        const QString what = tokenUsed  ? QStringLiteral("with the start's activation token")
+                             : !hadToken ? QStringLiteral("the start had no activation token")
+                                         : QStringLiteral("the start's activation token cannot be handed on by a "
+                                                          "native Wayland window");
+        qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and the desktop kept "
+                                            "the focus elsewhere (its focus rules decide; sway marks the window "
+                                            "urgent unless focus_on_window_activation is focus)")
+                                 .arg(what);
+    });
 }
 
 void App::applicationStateChanged(Qt::ApplicationState state)

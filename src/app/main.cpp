@@ -60,7 +60,9 @@ int main(int argc, char *argv[])
     auto guard = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::keyFromArguments(arguments));
     auto extensions = std::make_unique<AppExtensions>();
     if (!guard->tryAcquire()) {
-        extensions->requestOpenWindow();
+        // The launcher's proof that the user started the program goes to
+        // the window's owner, for the desktop to give it the focus.
+        extensions->requestOpenWindow(AppExtensions::tokensFromEnvironment());
         logRefusedStart(*guard, *extensions);
         return 0;
     }

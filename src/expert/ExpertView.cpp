@@ -26,6 +26,7 @@
 #include "SimpleModel.h"
 #include "StyleToggleSlider.h"
 #include "Version.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_MainWindow.h"
 
@@ -315,7 +316,7 @@ void ExpertView::simpleModeButton()
 void ExpertView::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (isFullScreen()) {
+    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

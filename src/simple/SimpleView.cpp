@@ -16,6 +16,7 @@
 #include "SharpPixmap.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_SimpleView.h"
 
@@ -239,7 +240,7 @@ void SimpleView::closeEvent(QCloseEvent *event)
     if (m_update)
         m_update->close();
     event->ignore();
-    if (isFullScreen()) {
+    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

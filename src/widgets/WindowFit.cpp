@@ -182,12 +182,9 @@ QSize preferredMinimum(const QWidget *window)
     return fitter ? fitter->minimum() : QSize();
 }
 
-QSize room(const QWidget *window)
-{
-    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window));
-}
+namespace {
 
-QRect availableArea(const QWidget *widget)
+QScreen *screenOf(const QWidget *widget)
 {
     QScreen *screen = nullptr;
     if (widget->isVisible())
@@ -196,8 +193,21 @@ QRect availableArea(const QWidget *widget)
         screen = parent->window()->screen();
     else
         screen = widget->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QSize room(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window),
+                           screen ? screen->devicePixelRatio() : 1.0);
+}
+
+QRect availableArea(const QWidget *widget)
+{
+    const QScreen *screen = screenOf(widget);
     return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
 }
 
