@@ -21,6 +21,7 @@
 #include "SharedConstants.h"
 #include "SimpleView.h"
 #include "StartPictures.h"
+#include "StartThreads.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
@@ -41,12 +42,38 @@
 #include <optional>
 #include <utility>
 
+#include <unistd.h>
+
 namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
 constexpr int promptDelayMs = 200;
 // How long a desktop is given to focus the window a second start asked for.
 constexpr int focusCheckDelayMs = 1500;
+// How long the quit waits for a helper thread of the start's: each does a
+// few file operations.
+constexpr unsigned long helperWaitMs = 3000;
+
+// Starts a helper thread; false, and said why, when it cannot be made (under
+// a limit of processes or threads): the toolkit only warns then.
+bool started(QThread &thread, const char *without)
+{
+    thread.start();
+    if (thread.isRunning() || thread.isFinished())
+        return true;
+    qWarning().noquote() << "App: no thread could be made for" << without;
+    return false;
+}
+
+// Waits a bound for a helper thread; one that does not end is left to the
+// process's end, for it cannot be destroyed while it runs.
+void finish(std::unique_ptr<QThread> &thread, const char *what)
+{
+    if (!thread || thread->wait(helperWaitMs))
+        return;
+    qWarning().noquote() << "App:" << what << "did not end; the quit does not wait for it";
+    static_cast<void>(thread.release());
+}
 
 QSettings settingsFile()
 {
@@ -185,7 +212,11 @@ App::App(int &argc, char **argv)
             QSettings settings = settingsFile();
             SettingsFile::writeIfChanged(settings, QStringLiteral("AutoUpdate"), true);
         }
-        swUpdate->loadSettingsAndCheck();
+        // Its request runs on a thread of the network manager's; one that
+        // is never made leaves it unanswered, and every later one with it.
+        if (StartThreads::threadRefusedDuring([this] { swUpdate->loadSettingsAndCheck(); }))
+            qWarning() << "App: no thread could be made for the update check's connection; no update is found in "
+                          "this run";
     }
 
     registerAutostart();
@@ -195,10 +226,8 @@ App::~App()
 {
     ConfigFile::instance()->finishStartLoad();
     StartPictures::release();
-    if (autostartWriter)
-        autostartWriter->wait();
-    if (tlsLoader)
-        tlsLoader->wait();
+    finish(autostartWriter, "the autostart entry's writer");
+    finish(tlsLoader, "the load of the network plugins");
     delete swUpdate;
     delete extensions;
     delete simpleView;
@@ -206,6 +235,16 @@ App::~App()
     delete expertView;
     FWUpdate::destroyInstance();
     // Nothing is saved here: every change was written when it was made.
+
+    // The toolkit waits, as the application object goes, for the work it
+    // handed to a thread it could not make (a host lookup, say), for ever.
+    // Nothing of the program's is left to do; the system lets go of its
+    // locks.
+    if (StartThreads::toolkitThreadRefused()) {
+        qInfo() << "App: the toolkit could not make a thread it would wait for at the end; the program ends "
+                   "without waiting";
+        ::_exit(0);
+    }
 }
 
 void App::setupLogging()
@@ -266,11 +305,18 @@ void App::prepareTls()
 {
     // The start's update check needs both; loaded meanwhile, they cost the
     // GUI thread nothing when its network manager is made.
-    tlsLoader.reset(QThread::create([] {
+    // The first network object makes the network's thread and waits for it.
+    const auto loadPlugins = [] {
+        StartThreads::runEndingWithoutThread(QStringLiteral("the network"), InternetAccess::loadNetworkPlugins);
+    };
+    tlsLoader.reset(QThread::create([loadPlugins] {
         QSslSocket::supportsSsl();
-        InternetAccess::loadNetworkPlugins();
+        loadPlugins();
     }));
-    tlsLoader->start();
+    if (!started(*tlsLoader, "the TLS library and the network plugins; they are loaded on the GUI thread")) {
+        tlsLoader.reset();
+        loadPlugins();
+    }
 }
 
 IntroDialog *App::intro()
@@ -293,7 +339,8 @@ void App::registerAutostart()
         if (!Autostart::registerEntry(productName, executable, "hide", QStringLiteral("corvanelle-r7")))
             qWarning() << "App: could not write the autostart entry" << Autostart::entryPath(productName);
     }));
-    autostartWriter->start();
+    if (!started(*autostartWriter, "the autostart entry; it is written at a later start"))
+        autostartWriter.reset();
 }
 
 void App::updateStyles()
