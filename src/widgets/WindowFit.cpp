@@ -233,29 +233,37 @@ private:
         m_checkPlace = m_window->testAttribute(Qt::WA_Moved)
                        || (m_window->windowType() == Qt::Dialog && m_window->parentWidget());
         m_askedPlace = m_window->geometry().topLeft();
+        m_askedAgain = false;
         m_sinceShown.start();
     }
 
     // A window manager may tell the window a place it held only while
     // mapping it (its frame's first corner, before it moved the frame where
     // the window asked to be); asked for once more, the window manager
-    // answers with the place the window has.
+    // answers with the place the window has. On a scaled screen the frame's
+    // half pixels may leave it a pixel past the screen's edge: moved inside.
     void keepAskedPlace()
     {
+        if (!m_checkPlace)
+            return;
         if (m_sinceShown.elapsed() > placeCheckMs) {
             m_checkPlace = false;
             return;
         }
         // A pixel or two is the rounding of a scaled screen's coordinates.
-        if (!m_checkPlace || (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() <= placeRoundingPx)
+        if (!m_askedAgain
+            && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
+            m_askedAgain = true;
+            const QPoint asked = m_askedPlace;
+            QPointer<QWidget> window = m_window;
+            QTimer::singleShot(0, this, [window, asked] {
+                if (window)
+                    moveContents(window, asked);
+            });
             return;
-        m_checkPlace = false;
-        const QPoint asked = m_askedPlace;
-        QPointer<QWidget> window = m_window;
-        QTimer::singleShot(0, this, [window, asked] {
-            if (window)
-                moveContents(window, asked);
-        });
+        }
+        if (isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))
+            fit(m_window->size());
     }
 
     void writePlace()
@@ -283,6 +291,7 @@ private:
     std::optional<QPoint> m_lastPlace;
     std::optional<QPoint> m_written;
     bool m_checkPlace = false;
+    bool m_askedAgain = false;
     bool m_centred = false;
     QPoint m_askedPlace;
     QElapsedTimer m_sinceShown;
