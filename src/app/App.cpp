@@ -450,8 +450,7 @@ void App::applicationStateChanged(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive || openState != 1 || !activeView->isVisible())
         return;
-    // Marked first: the intro dialog runs modally, and the application may
-    // be activated again meanwhile.
+    // Marked first: an activation from inside what follows finds it done.
     openState = 2;
     settingsFile().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
     qInfo() << "Opening Window in"

@@ -46,6 +46,8 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
     // The form's size where the screen has room for it; the picture is
     // drawn smaller where it has not.
     WindowFit::keepOnScreen(this, size(), minimumSize());
+    // Where the user left it, else centred.
+    WindowFit::rememberPlace(this, QStringLiteral("SimpleViewPosition"));
     setupChildren();
 
     connect(m_device, &MouseFunctions::mouseConnect, this, &SimpleView::onMouseConnect);
