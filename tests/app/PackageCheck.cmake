@@ -130,7 +130,7 @@ set(expected
     usr/share/man/man1/corvanelle-r7.1.gz
     usr/share/metainfo/example.r7panel.corvanelle_r7.metainfo.xml
     usr/share/lintian/overrides/corvanelle-r7
-    lib/udev/rules.d/70-corvanelle-r7.rules)
+    usr/lib/udev/rules.d/70-corvanelle-r7.rules)
 # The GNOME Shell extension, in its two forms.
 set(extensions usr/share/gnome-shell/extensions)
 set(extension_files
@@ -168,7 +168,7 @@ foreach(file IN LISTS shipped)
   endif()
 endforeach()
 file(SHA256 ${SOURCE}/packaging/70-corvanelle-r7.rules want)
-file(SHA256 ${root}/lib/udev/rules.d/70-corvanelle-r7.rules have)
+file(SHA256 ${root}/usr/lib/udev/rules.d/70-corvanelle-r7.rules have)
 if(NOT want STREQUAL have)
   fail("the packaged udev rule differs from packaging/70-corvanelle-r7.rules")
 endif()
