@@ -333,6 +333,10 @@ private slots:
 
         startShell();
         QTRY_VERIFY(extensionOnBus());
+        // The window opened last may take the focus on its own, before or
+        // after the notices are followed again: the test moves it first.
+        QVERIFY(shell->activate(native.processId()));
+        QTRY_COMPARE(windows.windowProcessId(windows.activeWindow()), quint32(native.processId()));
         changed.clear();
         QVERIFY(shell->activate(xwayland.processId()));
         QTRY_VERIFY(!changed.isEmpty()
