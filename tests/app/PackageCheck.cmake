@@ -86,8 +86,9 @@ if(NOT fields MATCHES "Depends: ([^\n]*)")
   fail("the package lists no dependencies:\n${fields}")
 endif()
 set(depends "${CMAKE_MATCH_1}")
-foreach(library libc6 libstdc\\+\\+6 libqt5core5a libqt5gui5 libqt5widgets5 libqt5network5 libqt5dbus5 libudev1
-                libxcb1 libxcb-ewmh2 libxcb-xinput0 libxcb-keysyms1)
+# Debian 13 names the Qt libraries' packages for their 64-bit time (t64).
+foreach(library libc6 libstdc\\+\\+6 "libqt5core5(a|t64)" "libqt5gui5(t64)?" "libqt5widgets5(t64)?"
+                "libqt5network5(t64)?" "libqt5dbus5(t64)?" libudev1 libxcb1 libxcb-ewmh2 libxcb-xinput0 libxcb-keysyms1)
   if(NOT depends MATCHES "(^|, )${library}( |,|$)")
     fail("Depends lacks ${library}: ${depends}")
   endif()
