@@ -1,7 +1,14 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+#   ./test.sh               on this machine
+#   ./test.sh --debian 13   in a Debian 13 root made (once) for it (tools/debian-root.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
+if [ "${1:-}" = --debian ]; then
+  [ $# -eq 2 ] || { echo "usage: $0 [--debian 12|13]" >&2; exit 2; }
+  exec tools/debian-root.sh "$2" ./test.sh
+fi
+[ $# -eq 0 ] || { echo "usage: $0 [--debian 12|13]" >&2; exit 2; }
 . tools/setup.sh
 r7_install_missing
 mkdir -p build

@@ -110,8 +110,9 @@ void Mappings::buildOutputPanel()
     connect(releaseFooter, &OutputFooter::setWait, this, recordWaitsTo);
 
     // The newest row scrolls into view once the list has laid it out.
-    for (auto [timer, area] : {qMakePair(&pressScrollTimer, ui->scrollArea_press_outputs),
-                               qMakePair(&releaseScrollTimer, ui->scrollArea_release_outputs)}) {
+    const QPair<QTimer *, QScrollArea *> scrolled[] = {{&pressScrollTimer, ui->scrollArea_press_outputs},
+                                                       {&releaseScrollTimer, ui->scrollArea_release_outputs}};
+    for (auto [timer, area] : scrolled) {
         timer->setSingleShot(true);
         timer->setInterval(scrollDelayMs);
         connect(timer, &QTimer::timeout, this, [area = area] {

@@ -86,8 +86,9 @@ if(NOT fields MATCHES "Depends: ([^\n]*)")
   fail("the package lists no dependencies:\n${fields}")
 endif()
 set(depends "${CMAKE_MATCH_1}")
-foreach(library libc6 libstdc\\+\\+6 libqt5core5a libqt5gui5 libqt5widgets5 libqt5network5 libqt5dbus5 libudev1
-                libxcb1 libxcb-ewmh2 libxcb-xinput0 libxcb-keysyms1)
+# Debian 13 names the Qt libraries' packages for their 64-bit time (t64).
+foreach(library libc6 libstdc\\+\\+6 "libqt5core5(a|t64)" "libqt5gui5(t64)?" "libqt5widgets5(t64)?"
+                "libqt5network5(t64)?" "libqt5dbus5(t64)?" libudev1 libxcb1 libxcb-ewmh2 libxcb-xinput0 libxcb-keysyms1)
   if(NOT depends MATCHES "(^|, )${library}( |,|$)")
     fail("Depends lacks ${library}: ${depends}")
   endif()
@@ -130,7 +131,7 @@ set(expected
     usr/share/man/man1/corvanelle-r7.1.gz
     usr/share/metainfo/example.r7panel.corvanelle_r7.metainfo.xml
     usr/share/lintian/overrides/corvanelle-r7
-    lib/udev/rules.d/70-corvanelle-r7.rules)
+    usr/lib/udev/rules.d/70-corvanelle-r7.rules)
 # The GNOME Shell extension, in its two forms.
 set(extensions usr/share/gnome-shell/extensions)
 set(extension_files
@@ -168,7 +169,7 @@ foreach(file IN LISTS shipped)
   endif()
 endforeach()
 file(SHA256 ${SOURCE}/packaging/70-corvanelle-r7.rules want)
-file(SHA256 ${root}/lib/udev/rules.d/70-corvanelle-r7.rules have)
+file(SHA256 ${root}/usr/lib/udev/rules.d/70-corvanelle-r7.rules have)
 if(NOT want STREQUAL have)
   fail("the packaged udev rule differs from packaging/70-corvanelle-r7.rules")
 endif()

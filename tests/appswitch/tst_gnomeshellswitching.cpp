@@ -81,7 +81,9 @@ private slots:
         // The desktop first: the program chooses how to follow the windows
         // as it starts, switching being on.
         shell = std::make_unique<HeadlessGnomeShell>();
-        QVERIFY(shell->installExtension(R7_EXTENSIONS_DIR "/focus-legacy@r7panel.example", true));
+        // The extension's form the program enables on this shell.
+        QVERIFY(shell->installExtension(
+            R7_EXTENSIONS_DIR "/" + GnomeShellWindowSystem::extensionFor(HeadlessGnomeShell::version()), true));
         QVERIFY2(shell->start(), qPrintable(shell->log()));
         startClient(native, "r7-native-window", true);
         startClient(xwayland, "r7-x-window", false);

@@ -139,10 +139,11 @@ private slots:
     {
         if (qApp) {
             // Quit as the user does: the program's detector unloads its
-            // script while the application still runs.
+            // script while the application still runs. KWin drops the script
+            // at its next turn, after it answered.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             qApp->exec();
-            QVERIFY(!kwin.isScriptLoaded(scriptName));
+            QTRY_VERIFY(!kwin.isScriptLoaded(scriptName));
         }
         run.reset();
         for (QProcess *process : {&notes, &game}) {

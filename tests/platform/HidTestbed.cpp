@@ -39,6 +39,12 @@ QString linkTarget(const QString &path)
     return length > 0 ? QFile::decodeName(QByteArray(target, int(length))) : QString();
 }
 
+#ifdef R7_UMOCKDEV_REMOVE_SENDS_EVENTS
+constexpr bool removeSendsEvents = true;
+#else
+constexpr bool removeSendsEvents = false;
+#endif
+
 // The devices at and below syspath, children before their parent.
 void devicesBelow(const QString &root, const QString &syspath, QStringList &devices)
 {
@@ -205,11 +211,13 @@ QString HidTestbed::addHid(const QString &parent, quint16 bus, quint16 vendorId,
 
 void HidTestbed::unplug(const QString &syspath)
 {
-    // This umockdev takes devices out of sysfs without a word.
-    QStringList devices;
-    devicesBelow(root, syspath, devices);
-    for (const QString &device : devices)
-        umockdev_testbed_uevent(bed, device.toUtf8().constData(), "remove");
+    // umockdev before 0.18.4 takes devices out of sysfs without a word.
+    if (!removeSendsEvents) {
+        QStringList devices;
+        devicesBelow(root, syspath, devices);
+        for (const QString &device : devices)
+            umockdev_testbed_uevent(bed, device.toUtf8().constData(), "remove");
+    }
     umockdev_testbed_remove_device(bed, syspath.toUtf8().constData());
 }
 

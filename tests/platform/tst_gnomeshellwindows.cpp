@@ -40,6 +40,17 @@ int containing(const QStringList &lines, const QString &text)
 const QString legacyForm = QStringLiteral(R7_EXTENSIONS_DIR "/focus-legacy@r7panel.example");
 const QString moduleForm = QStringLiteral(R7_EXTENSIONS_DIR "/focus@r7panel.example");
 
+// The form the program enables on the installed shell, which the shell loads
+// as its own extension.
+QString shellsUuid()
+{
+    return GnomeShellWindowSystem::extensionFor(HeadlessGnomeShell::version());
+}
+QString shellsForm()
+{
+    return QStringLiteral(R7_EXTENSIONS_DIR "/") + shellsUuid();
+}
+
 // The extension's object as a faulty one would answer: every call with a
 // string.
 class WrongAnswers : public QDBusVirtualObject
@@ -63,7 +74,6 @@ class TestGnomeShellWindows : public QObject
     std::unique_ptr<HeadlessGnomeShell> shell;
     QProcess native;
     QProcess xwayland;
-    bool moduleLoaded = false;
 
     bool extensionOnBus() { return shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName); }
 
@@ -88,8 +98,31 @@ class TestGnomeShellWindows : public QObject
         QVERIFY2(shell->start(), qPrintable(shell->log()));
         startClients();
     }
-    // The module form loaded as the shell's extension manager of 45 and
-    // later does, its base class standing in for the one those shells have.
+    // The form this shell does not load, loaded by the test instead: the
+    // module form as the extension manager of 45 and later does, its base
+    // class standing in for the one those shells have; the older form as 40
+    // to 44 run it, its init() called and the result enabled.
+    void loadOtherForm(bool module)
+    {
+        if (module)
+            loadModuleForm();
+        else
+            loadLegacyForm();
+    }
+    void loadLegacyForm()
+    {
+        QFile source(legacyForm + "/extension.js");
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(
+            QJsonDocument(QJsonArray{QString::fromUtf8(source.readAll())}).toJson(QJsonDocument::Compact));
+        QVERIFY(
+            !shell
+                 ->eval(QStringLiteral("try { global._r7Focus = new Function(%1[0] + '\\nreturn init();')();"
+                                       " global._r7Focus.enable(); } catch (e) { global._r7FocusError = String(e); }"
+                                       " true")
+                            .arg(text))
+                 .isEmpty());
+    }
     void loadModuleForm()
     {
         const QDir folder(programs.filePath("module"));
@@ -114,7 +147,6 @@ class TestGnomeShellWindows : public QObject
                                            " e => { global._r7FocusError = String(e); }); true")
                                 .arg(copy.fileName()))
                      .isEmpty());
-        moduleLoaded = true;
     }
 
 private slots:
@@ -124,7 +156,8 @@ private slots:
             QSKIP("gnome-shell is not installed");
         qRegisterMetaType<WindowSystem::WindowId>("WindowSystem::WindowId");
         shell = std::make_unique<HeadlessGnomeShell>();
-        QVERIFY(shell->installExtension(legacyForm, true));
+        QVERIFY2(!HeadlessGnomeShell::version().isEmpty(), "gnome-shell --version tells no version");
+        QVERIFY(shell->installExtension(shellsForm(), true));
         startShell();
         QTRY_VERIFY(extensionOnBus());
         qInstallMessageHandler(keepMessages);
@@ -196,10 +229,13 @@ private slots:
     void followsTheFocusAndListsWindows()
     {
         QFETCH(bool, module);
-        if (module) {
-            QVERIFY(shell->setExtensionEnabled(GnomeShellWindowSystem::legacyExtensionUuid, false));
+        const bool shellsOwn =
+            (module ? GnomeShellWindowSystem::extensionUuid : GnomeShellWindowSystem::legacyExtensionUuid)
+            == shellsUuid();
+        if (!shellsOwn) {
+            QVERIFY(shell->setExtensionEnabled(shellsUuid(), false));
             QTRY_VERIFY(!extensionOnBus());
-            loadModuleForm();
+            loadOtherForm(module);
             QTRY_VERIFY2(extensionOnBus(), qPrintable(shell->eval("String(global._r7FocusError)")));
         }
         QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
@@ -255,17 +291,17 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(changed.count(), announced);
 
-        if (module) {
+        if (!shellsOwn) {
             shell->eval("global._r7Focus.disable(); true");
             QTRY_VERIFY(!extensionOnBus());
-            QVERIFY(shell->setExtensionEnabled(GnomeShellWindowSystem::legacyExtensionUuid, true));
+            QVERIFY(shell->setExtensionEnabled(shellsUuid(), true));
             QTRY_VERIFY(extensionOnBus());
         }
     }
 
     void asksTheShellToEnableTheExtension()
     {
-        QVERIFY(shell->setExtensionEnabled(GnomeShellWindowSystem::legacyExtensionUuid, false));
+        QVERIFY(shell->setExtensionEnabled(shellsUuid(), false));
         QTRY_VERIFY(!extensionOnBus());
         infos.clear();
         warnings.clear();
@@ -275,7 +311,7 @@ private slots:
         QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
         windows.startWatching();
         QTRY_VERIFY(extensionOnBus());
-        QCOMPARE(containing(infos, "asked GNOME Shell to enable the extension focus-legacy@r7panel.example"), 1);
+        QCOMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
         QVERIFY(shell->activate(xwayland.processId()));
         QTRY_VERIFY(!changed.isEmpty()
                     && windows.windowProcessId(changed.last().at(0).toUInt()) == quint32(xwayland.processId()));
@@ -297,6 +333,10 @@ private slots:
 
         startShell();
         QTRY_VERIFY(extensionOnBus());
+        // The window opened last may take the focus on its own, before or
+        // after the notices are followed again: the test moves it first.
+        QVERIFY(shell->activate(native.processId()));
+        QTRY_COMPARE(windows.windowProcessId(windows.activeWindow()), quint32(native.processId()));
         changed.clear();
         QVERIFY(shell->activate(xwayland.processId()));
         QTRY_VERIFY(!changed.isEmpty()
@@ -352,31 +392,32 @@ private slots:
         QTest::addColumn<QString>("warning");
         QTest::newRow("installed after the session began")
             << false
-            << "GnomeShellWindowSystem: GNOME Shell has not loaded the extension focus-legacy@r7panel.example "
-               "(installed after this session began): log out and log in again for automatic profile switching to "
-               "see every window";
+            << "GnomeShellWindowSystem: GNOME Shell has not loaded the extension " + shellsUuid()
+                   + " (installed after this session began): log out and log in again for automatic profile "
+                     "switching to see every window";
         QTest::newRow("not for this version")
             << true
-            << "GnomeShellWindowSystem: the extension focus-legacy@r7panel.example is not made for GNOME Shell "
-                   + shell->eval("imports.misc.config.PACKAGE_VERSION").remove('"')
-                   + "; the focused window goes unnoticed";
+            << "GnomeShellWindowSystem: the extension " + shellsUuid() + " is not made for GNOME Shell "
+                   + HeadlessGnomeShell::version() + "; the focused window goes unnoticed";
     }
     void tellsOnceWhatKeepsTheExtensionFromRunning()
     {
         QFETCH(bool, installed);
         QFETCH(QString, warning);
         shell->stop();
-        shell->removeExtension(GnomeShellWindowSystem::legacyExtensionUuid);
+        shell->removeExtension(shellsUuid());
         if (installed) {
             // The extension as it would be for older shells only.
-            const QString folder = programs.filePath("old/focus-legacy@r7panel.example");
+            const QString folder = programs.filePath("old/" + shellsUuid());
             QVERIFY(QDir().mkpath(folder));
             QFile::remove(folder + "/extension.js");
-            QVERIFY(QFile::copy(legacyForm + "/extension.js", folder + "/extension.js"));
+            QVERIFY(QFile::copy(shellsForm() + "/extension.js", folder + "/extension.js"));
             QFile metadata(folder + "/metadata.json");
             QVERIFY(metadata.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            metadata.write("{\"uuid\": \"focus-legacy@r7panel.example\", \"name\": \"Old\", "
-                           "\"description\": \"Old\", \"shell-version\": [\"40\"]}");
+            metadata.write(QStringLiteral("{\"uuid\": \"%1\", \"name\": \"Old\", \"description\": \"Old\", "
+                                          "\"shell-version\": [\"40\"]}")
+                               .arg(shellsUuid())
+                               .toUtf8());
             metadata.close();
             QVERIFY(shell->installExtension(folder, false));
         }

@@ -15,13 +15,20 @@
 namespace {
 
 const QString evalUuid = QStringLiteral("eval@r7panel.example");
-// Opens the shell's Eval call; only ever installed by tests.
-const char evalExtension[] = "function init() {\n"
-                             "    return {\n"
-                             "        enable() { global.context.unsafe_mode = true; },\n"
-                             "        disable() { global.context.unsafe_mode = false; },\n"
-                             "    };\n"
-                             "}\n";
+// Open the shell's Eval call; only ever installed by tests. GNOME Shell 45
+// and later load only the module form, 40 to 44 only the older one.
+const char evalModule[] = "import {Extension} from 'resource:///org/gnome/shell/extensions/extension.js';\n"
+                          "export default class EvalForTests extends Extension {\n"
+                          "    enable() { global.context.unsafe_mode = true; }\n"
+                          "    disable() { global.context.unsafe_mode = false; }\n"
+                          "}\n";
+const char evalLegacy[] = "function init() {\n"
+                          "    return {\n"
+                          "        enable() { global.context.unsafe_mode = true; },\n"
+                          "        disable() { global.context.unsafe_mode = false; },\n"
+                          "    };\n"
+                          "}\n";
+constexpr int firstModuleShell = 45;
 
 bool writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -59,12 +66,13 @@ HeadlessGnomeShell::HeadlessGnomeShell()
 {
     const QString eval = extensionsFolder() + QLatin1Char('/') + evalUuid;
     QDir().mkpath(eval);
+    const QString major = version().section(QLatin1Char('.'), 0, 0);
     writeFile(eval + "/metadata.json",
               QStringLiteral("{\"uuid\": \"%1\", \"name\": \"Eval for tests\", \"description\": \"Opens Eval.\", "
-                             "\"shell-version\": [\"40\", \"41\", \"42\", \"43\", \"44\"]}")
-                  .arg(evalUuid)
+                             "\"shell-version\": [\"%2\"]}")
+                  .arg(evalUuid, major)
                   .toUtf8());
-    writeFile(eval + "/extension.js", evalExtension);
+    writeFile(eval + "/extension.js", major.toInt() >= firstModuleShell ? evalModule : evalLegacy);
     enabled.insert(evalUuid);
 }
 
@@ -77,6 +85,19 @@ HeadlessGnomeShell::~HeadlessGnomeShell()
 QString HeadlessGnomeShell::program()
 {
     return QStandardPaths::findExecutable(QStringLiteral("gnome-shell"));
+}
+
+QString HeadlessGnomeShell::version()
+{
+    static const QString installed = [] {
+        QProcess ask;
+        ask.start(program(), {QStringLiteral("--version")});
+        if (!ask.waitForFinished(10000))
+            return QString();
+        // "GNOME Shell 43.9"
+        return QString::fromUtf8(ask.readAllStandardOutput()).trimmed().section(QLatin1Char(' '), -1);
+    }();
+    return installed;
 }
 
 QString HeadlessGnomeShell::extensionsFolder() const

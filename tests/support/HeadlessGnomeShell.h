@@ -1,7 +1,8 @@
 #pragma once
 // A real GNOME Shell of the test's own, headless on a virtual monitor, with
 // private session and system buses, extensions from the test's data folder
-// and a test-only extension that opens the shell's Eval call (never shipped),
+// and a test-only extension that opens the shell's Eval call (never shipped;
+// written in the form the installed shell loads),
 // through which the test moves the focus as a user would.
 //
 //     HeadlessGnomeShell shell;
@@ -35,6 +36,9 @@ public:
 
     // The shell's program, empty when it is not installed.
     static QString program();
+    // Its version as the shell reports it ("43.9", "48.7"), empty when it
+    // does not tell.
+    static QString version();
 
     // Copies an extension's folder (named by its uuid) into the extensions
     // the shell finds when it starts; enabled ones are listed in its settings.

@@ -172,8 +172,13 @@ public:
         if (loaded.type() != QDBusMessage::ReplyMessage || loaded.arguments().value(0).toInt() < 0)
             return false;
         const int id = loaded.arguments().value(0).toInt();
-        const QDBusMessage ran = connection().call(
-            QDBusMessage::createMethodCall("org.kde.KWin", QString("/%1").arg(id), "org.kde.kwin.Script", "run"));
+        // KWin 6 puts the script's object below /Scripting, KWin 5 at the top.
+        QDBusMessage ran;
+        for (const QString &path : {QString("/Scripting/Script%1").arg(id), QString("/%1").arg(id)}) {
+            ran = connection().call(QDBusMessage::createMethodCall("org.kde.KWin", path, "org.kde.kwin.Script", "run"));
+            if (ran.type() == QDBusMessage::ReplyMessage)
+                break;
+        }
         QDBusMessage unload =
             QDBusMessage::createMethodCall("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting", "unloadScript");
         unload << name;
@@ -184,11 +189,17 @@ public:
     // Gives the focus to the window titled caption, as the user would.
     bool activate(const QString &caption)
     {
-        return runScript(QString("var windows = workspace.clientList();\n"
-                                 "for (var i = 0; i < windows.length; ++i)\n"
-                                 "    if (windows[i].caption == \"%1\")\n"
-                                 "        workspace.activeClient = windows[i];\n")
-                             .arg(caption));
+        // KWin 6 names them windowList and activeWindow, KWin 5 clientList and activeClient.
+        return runScript(
+            QString("var windows = workspace.windowList ? workspace.windowList() : workspace.clientList();\n"
+                    "for (var i = 0; i < windows.length; ++i)\n"
+                    "    if (windows[i].caption == \"%1\") {\n"
+                    "        if (workspace.windowList)\n"
+                    "            workspace.activeWindow = windows[i];\n"
+                    "        else\n"
+                    "            workspace.activeClient = windows[i];\n"
+                    "    }\n")
+                .arg(caption));
     }
 
     bool isScriptLoaded(const QString &name)
