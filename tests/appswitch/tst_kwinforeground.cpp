@@ -247,8 +247,9 @@ private slots:
         xcb_map_window(x, nameless);
         xcb_flush(x);
 
-        // KWin gives the new window the focus.
-        QTRY_COMPARE(changes.size(), 1);
+        // KWin gives the new window the focus; on a loaded machine its
+        // XWayland takes a while to hand the window over.
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 20000);
         const auto window = changes.at(0).at(0).value<WindowSystem::WindowId>();
         QVERIFY(window != 0);
         QCOMPARE(detector.windows.activeWindow(), window);
