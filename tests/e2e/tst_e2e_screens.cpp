@@ -12,7 +12,7 @@
 #include "ExpertView.h"
 #include "MouseSceneLayout.h"
 #include "MouseView.h"
-#include "PrivateXServer.h"
+#include "OpenboxDesktop.h"
 #include "QuickConfig.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
@@ -36,85 +36,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-// A property of the root window, or nothing when it is not set.
-QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, const char *name)
-{
-    xcb_intern_atom_reply_t *atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-    if (!atom)
-        return {};
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-    free(atom);
-    if (!reply)
-        return {};
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
-    free(reply);
-    return value;
-}
-
-// A desktop of that size: the server, the desktop's resources, the window
-// manager. DISPLAY names it while it runs.
-class Desktop
-{
-public:
-    Desktop(const QSize &size, int xftDpi)
-        : server(QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()).toLatin1())
-        , dpi(xftDpi)
-    {}
-    ~Desktop()
-    {
-        windowManager.terminate();
-        windowManager.waitForFinished();
-    }
-
-    bool start()
-    {
-        if (!server.start())
-            return false;
-        xcb_connection_t *connection = xcb_connect(server.display().constData(), nullptr);
-        if (xcb_connection_has_error(connection)) {
-            xcb_disconnect(connection);
-            return false;
-        }
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        if (dpi > 0) {
-            // What xrdb leaves there for a desktop set to that scale.
-            const QByteArray resources = "Xft.dpi:\t" + QByteArray::number(dpi) + "\n";
-            xcb_change_property(connection, XCB_PROP_MODE_REPLACE, root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 8,
-                                uint32_t(resources.size()), resources.constData());
-            xcb_flush(connection);
-        }
-        const QString openbox = QStandardPaths::findExecutable("openbox");
-        bool ready = false;
-        if (openbox.isEmpty()) {
-            qWarning("openbox is not installed (tools/setup.sh installs it)");
-        } else {
-            // The window manager's configuration and theme are the system's,
-            // not in the test's own folders.
-            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("XDG_CONFIG_DIRS", "/etc/xdg");
-            environment.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-            windowManager.setProcessEnvironment(environment);
-            windowManager.start(openbox, {"--sm-disable"});
-            // Up once it names itself on the root window.
-            for (int i = 0; i < 200 && !ready; ++i) {
-                ready = !rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
-                if (!ready)
-                    QTest::qSleep(25);
-            }
-        }
-        xcb_disconnect(connection);
-        return ready;
-    }
-
-private:
-    PrivateXServer server;
-    int dpi;
-    QProcess windowManager;
-};
 
 QString describe(const QRect &rect)
 {
@@ -195,7 +116,7 @@ private slots:
         QFETCH(int, productId);
         QFETCH(qreal, ratio);
 
-        Desktop desktop(screen, xftDpi);
+        OpenboxDesktop desktop(screen, xftDpi);
         QVERIFY(desktop.start());
         App::setHighDpiPolicy(true);
         if (scaleFactor.isEmpty())
