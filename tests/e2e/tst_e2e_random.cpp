@@ -176,6 +176,7 @@ struct Spot
 {
     QRect rect;
     QByteArray what;
+    QPointer<QWidget> widget = nullptr;
 };
 
 // Drives the program with random input from a timer on the GUI thread: the
@@ -270,20 +271,54 @@ private:
         return windows.at(uniform(0, windows.size() - 1));
     }
 
-    static bool worthAiming(QWidget *widget)
+    // How often a widget is aimed at, 0 for never: the controls a person
+    // uses most, lists and pickers above all, more often than the rest.
+    static int aimWeight(QWidget *widget)
     {
-        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QComboBox *>(widget)
-            || qobject_cast<QLineEdit *>(widget) || qobject_cast<QAbstractSpinBox *>(widget)
-            || qobject_cast<QAbstractSlider *>(widget) || qobject_cast<QTabBar *>(widget)
-            || qobject_cast<QTextEdit *>(widget) || qobject_cast<QPlainTextEdit *>(widget))
-            return true;
+        if (qobject_cast<QComboBox *>(widget))
+            return 6;
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget)
+            || qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QAbstractSlider *>(widget)
+            || qobject_cast<QTabBar *>(widget) || qobject_cast<QTextEdit *>(widget)
+            || qobject_cast<QPlainTextEdit *>(widget))
+            return 2;
         // Views: their viewports, where the items are.
         if (widget->parentWidget() && qobject_cast<QAbstractScrollArea *>(widget->parentWidget())
             && static_cast<QAbstractScrollArea *>(widget->parentWidget())->viewport() == widget)
-            return qobject_cast<QAbstractItemView *>(widget->parentWidget())
-                   || qobject_cast<QGraphicsView *>(widget->parentWidget());
+        {
+            // The picture of the mouse is where a person clicks most.
+            if (qobject_cast<QGraphicsView *>(widget->parentWidget()))
+                return 15;
+            return qobject_cast<QAbstractItemView *>(widget->parentWidget()) ? 5 : 0;
+        }
         // The program's own widgets: labels that take clicks, sliders, tiles.
-        return widget->metaObject()->className()[0] != 'Q';
+        return widget->metaObject()->className()[0] != 'Q' ? 1 : 0;
+    }
+
+    QWidget *pickWeighted(const QVector<QPair<QWidget *, int>> &candidates)
+    {
+        int total = 0;
+        for (const auto &candidate : candidates)
+            total += candidate.second;
+        int roll = uniform(0, total - 1);
+        for (const auto &candidate : candidates) {
+            if (roll < candidate.second)
+                return candidate.first;
+            roll -= candidate.second;
+        }
+        return candidates.last().first;
+    }
+
+    static QVector<QPair<QWidget *, int>> candidatesIn(QWidget *root)
+    {
+        QVector<QPair<QWidget *, int>> candidates;
+        for (QWidget *child : root->findChildren<QWidget *>()) {
+            if (!child->isVisible() || !child->isEnabled())
+                continue;
+            if (const int weight = aimWeight(child))
+                candidates.append({child, weight});
+        }
+        return candidates;
     }
 
     // A rectangle on the screen inside the widget, where it is not covered.
@@ -318,26 +353,31 @@ private:
                 // Mostly the text, sometimes the branch's arrow beside it.
                 if (chance(0.15))
                     rect = QRect(0, rect.top(), qMax(1, rect.left()), rect.height());
-                return {onScreen(viewport, rect), "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(tree)};
+                return {onScreen(viewport, rect), "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(tree),
+                        tree};
             }
         }
         auto *graphics = qobject_cast<QGraphicsView *>(owner);
         if (graphics && graphics->scene()) {
             const QList<QGraphicsItem *> items = graphics->items(viewport->rect());
+            QList<QGraphicsItem *> proxies;
+            for (QGraphicsItem *item : items) {
+                if (dynamic_cast<QGraphicsProxyWidget *>(item) && item->isVisible())
+                    proxies << item;
+            }
             if (!items.isEmpty()) {
-                QGraphicsItem *item = items.at(uniform(0, items.size() - 1));
+                // The editors embedded in the scene half of the time.
+                QGraphicsItem *item = !proxies.isEmpty() && chance(0.5) ? proxies.at(uniform(0, proxies.size() - 1))
+                                                                         : items.at(uniform(0, items.size() - 1));
                 auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item);
                 if (proxy && proxy->widget() && proxy->isVisible()) {
-                    QList<QWidget *> inside{proxy->widget()};
-                    for (QWidget *child : proxy->widget()->findChildren<QWidget *>()) {
-                        if (child->isVisible() && child->isEnabled() && worthAiming(child))
-                            inside << child;
-                    }
-                    QWidget *target = inside.at(uniform(0, inside.size() - 1));
+                    QVector<QPair<QWidget *, int>> inside = candidatesIn(proxy->widget());
+                    inside.append({proxy->widget(), 1});
+                    QWidget *target = pickWeighted(inside);
                     const QRectF inProxy(target->mapTo(proxy->widget(), QPoint()), target->size());
                     const QRect inViewport = graphics->mapFromScene(proxy->mapToScene(inProxy)).boundingRect();
-                    return {onScreen(viewport, inViewport), describe(static_cast<QObject *>(target)) + " on "
-                                                                + describe(graphics)};
+                    return {onScreen(viewport, inViewport),
+                            describe(static_cast<QObject *>(target)) + " on " + describe(graphics), target};
                 }
                 const QRect inViewport = graphics->mapFromScene(item->sceneBoundingRect()).boundingRect();
                 return {onScreen(viewport, inViewport), "an item of " + describe(graphics)};
@@ -361,20 +401,16 @@ private:
             }
         }
         if (chance(0.8)) {
-            QVector<QWidget *> candidates;
-            for (QWidget *child : window->findChildren<QWidget *>()) {
-                if (child->isVisible() && child->isEnabled() && worthAiming(child))
-                    candidates << child;
-            }
+            const QVector<QPair<QWidget *, int>> candidates = candidatesIn(window);
             for (int attempt = 0; attempt < 10 && !candidates.isEmpty(); ++attempt) {
-                QWidget *target = pick(candidates);
+                QWidget *target = pickWeighted(candidates);
                 Spot spot;
                 if (auto *bar = qobject_cast<QTabBar *>(target); bar && bar->count() > 0)
                     spot = {onScreen(bar, bar->tabRect(uniform(0, bar->count() - 1))), "a tab of " + describe(bar)};
                 else if (target->parentWidget() && qobject_cast<QAbstractScrollArea *>(target->parentWidget()))
                     spot = inView(target);
                 else
-                    spot = {onScreen(target, target->rect()), describe(target)};
+                    spot = {onScreen(target, target->rect()), describe(target), target};
                 if (!spot.rect.isEmpty())
                     return spot;
             }
@@ -390,7 +426,7 @@ private:
     }
 
     // A point of a visible window of the program; false when none shows.
-    bool aim(QPoint &point, QByteArray &what)
+    bool aim(QPoint &point, QByteArray &what, QPointer<QWidget> *widget = nullptr)
     {
         QWidget *window = chooseWindow();
         if (!window)
@@ -399,6 +435,8 @@ private:
         if (spot.rect.isEmpty())
             return false;
         point = pointIn(spot.rect);
+        if (widget)
+            *widget = spot.widget;
         what = spot.what + " at " + QByteArray::number(point.x()) + ',' + QByteArray::number(point.y());
         return true;
     }
@@ -449,11 +487,27 @@ private:
         input.tap(keysym, modifiers);
     }
 
+    // Clicked into a field or a list, a person often types next.
+    static bool takesTyping(QWidget *widget)
+    {
+        return qobject_cast<QComboBox *>(widget) || qobject_cast<QLineEdit *>(widget)
+               || qobject_cast<QAbstractSpinBox *>(widget) || qobject_cast<QTextEdit *>(widget)
+               || qobject_cast<QPlainTextEdit *>(widget) || qobject_cast<QAbstractItemView *>(widget);
+    }
+
+    void typeSoon()
+    {
+        const int keys = uniform(1, 6);
+        for (int i = 0; i < keys; ++i)
+            pending.append({uniform(20, 300), [this] { keyEvent(chooseKind(true)); }});
+    }
+
     void pointerEvent(const QByteArray &kind)
     {
         QPoint point;
         QByteArray what;
-        if (!aim(point, what))
+        QPointer<QWidget> widget;
+        if (!aim(point, what, &widget))
             return;
         if (kind == "click" || kind == "double" || kind == "right") {
             const int button = kind == "right" ? XTestInput::Right : XTestInput::Left;
@@ -462,6 +516,8 @@ private:
             input.click(button);
             if (kind == "double")
                 input.click(button);
+            if (button == XTestInput::Left && takesTyping(widget) && chance(0.5))
+                typeSoon();
         } else if (kind == "wheel") {
             const int turns = uniform(1, 5);
             const int button = chance(0.1) ? (chance(0.5) ? XTestInput::WheelLeft : XTestInput::WheelRight)
@@ -496,6 +552,31 @@ private:
             }
             pending.append({uniform(10, 60), [this] { input.release(XTestInput::Left); }});
         }
+    }
+
+    static bool isPointerKind(const char *name)
+    {
+        return QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover", "plug"}.contains(name);
+    }
+
+    // A kind of event by the weights, only keys when typing; empty when
+    // every weight is 0.
+    QByteArray chooseKind(bool typing)
+    {
+        int total = 0;
+        for (const Kind &kind : kinds)
+            total += typing && isPointerKind(kind.name) ? 0 : kind.weight;
+        if (total == 0)
+            return QByteArray();
+        int roll = uniform(0, total - 1);
+        for (const Kind &kind : kinds) {
+            if (typing && isPointerKind(kind.name))
+                continue;
+            if (roll < kind.weight)
+                return kind.name;
+            roll -= kind.weight;
+        }
+        return QByteArray();
     }
 
     void keyEvent(const QByteArray &kind)
@@ -614,21 +695,14 @@ private:
         if (!driving.isValid())
             driving.start();
 
-        int total = 0;
-        for (const Kind &kind : kinds)
-            total += kind.weight;
-        if (total == 0) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup && QApplication::activeWindow() && QApplication::activeWindow()->windowType() == Qt::Tool)
+            popup = QApplication::activeWindow();
+        // Into an open list or picker a person types more than elsewhere.
+        const QByteArray kind = chooseKind(popup && !qobject_cast<QMenu *>(popup) && chance(0.35));
+        if (kind.isEmpty()) {
             timer.start(pause());
             return;
-        }
-        int roll = uniform(0, total - 1);
-        QByteArray kind;
-        for (const Kind &candidate : kinds) {
-            if (roll < candidate.weight) {
-                kind = candidate.name;
-                break;
-            }
-            roll -= candidate.weight;
         }
         if (kind == "plug")
             plugEvent();
@@ -717,8 +791,13 @@ private slots:
         const QByteArray tag = QTest::currentDataTag();
         std::seed_seq sequence{uint32_t(seed), uint32_t(seed >> 32), uint32_t(qHash(tag))};
         std::mt19937_64 random(sequence);
+        QByteArray options;
+        for (const char *name : {"R7_RANDOM_MINUTES", "R7_RANDOM_WEIGHTS"}) {
+            if (qEnvironmentVariableIsSet(name))
+                options += QByteArray(name) + "='" + qgetenv(name) + "' ";
+        }
         const QByteArray header = "random input, case " + tag + ", seed " + QByteArray::number(seed)
-                                  + "; replay: R7_RANDOM_SEED=" + QByteArray::number(seed) + " "
+                                  + "; replay: R7_RANDOM_SEED=" + QByteArray::number(seed) + " " + options
                                   + QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toUtf8() + " randomInput:" + tag;
         LastWords::setHeader(header);
         qInfo().noquote() << header;
@@ -756,7 +835,7 @@ private slots:
                 AppHarness::clearHome();
             else if (kind != StartKind::Again)
                 AppHarness::returningUser(kind == StartKind::Expert);
-            LastWords::note("start " + QByteArray::number(++starts) + ": " + startName(kind) + ", mouse "
+            LastWords::note("seed " + QByteArray::number(seed) + ", case " + tag + ", start " + QByteArray::number(++starts) + ": " + startName(kind) + ", mouse "
                             + QByteArray::number(productId) + (plugged ? " plugged in" : " not plugged in") + ", "
                             + QByteArray::number(length / 1000) + " s");
 
