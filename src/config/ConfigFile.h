@@ -221,10 +221,15 @@ private:
     // newest backup holds them already.
     void backUpWorkingFile(const QByteArray &bytes);
     void rotateBackups(const QByteArray &newest);
+    // A working file that did not parse, copied to the invalid copy's place.
     void keepInvalidCopy();
     // The working file, too large to be read, moved to the invalid copy's
     // place: kept for the user without being read or written again.
     void keepRefusedFile();
+    // Where the invalid copy could not be made: the working file renamed
+    // beside itself (the same file system), or else left where it is and
+    // never written over while the program runs.
+    void keepBesideWorkingFile();
     // The fall-backs after a working file that did not load.
     bool loadFallback();
     bool loadStarterProfiles();
@@ -260,6 +265,10 @@ private:
     int m_defaultIndex = 255;
     int m_defaultSubIndex = 255;
     bool m_starterCopied = false;
+    // Where the start's load kept a working file it refused; empty when none.
+    QString m_refusedKeptAt;
+    // The refused working file stayed at its name: saves leave it be.
+    bool m_workingFileKept = false;
     bool m_saveFailureReported = false;
     // The start's read of the working file, kept until its thread ended.
     std::unique_ptr<StartLoad> m_startLoad;

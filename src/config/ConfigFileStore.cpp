@@ -313,6 +313,8 @@ bool ConfigFile::loadSaveFile()
     // that parsed.
     StartLoad *ahead = m_startLoad && !m_readAheadTaken && m_startLoad->path() == working ? m_startLoad.get() : nullptr;
     m_readAheadTaken = true;
+    m_refusedKeptAt.clear();
+    m_workingFileKept = false;
     // Any other load waits until the start's backup is done: two rotations
     // of the backups at once lose some of them.
     if (!ahead)
@@ -349,11 +351,16 @@ bool ConfigFile::loadFallback()
     if (loadFile(backupPath(0))) {
         qInfo() << "ConfigFile: Backup config loaded sucessfully";
         if (canShowDialogs()) {
-            DlgMessageBox box(QApplication::activeWindow(),
-                              tr("Previous configuration is unavailable or invalid. Loading a backup of last valid "
-                                 "config instead.\n\nIf the config was invalid a copy of it has been saved to "
-                                 "'Documents/Corvanelle R7 Settings/Invalid.kvlf'\n"),
-                              QString());
+            // The invalid config's place, where it could not go to the usual one.
+            const QString text =
+                m_refusedKeptAt.isEmpty() || m_refusedKeptAt == invalidCopyPath()
+                    ? tr("Previous configuration is unavailable or invalid. Loading a backup of last valid "
+                         "config instead.\n\nIf the config was invalid a copy of it has been saved to "
+                         "'Documents/Corvanelle R7 Settings/Invalid.kvlf'\n")
+                    : tr("Previous configuration is unavailable or invalid. Loading a backup of last valid "
+                         "config instead.\n\nThe invalid config is kept as\n'%1'\n")
+                          .arg(QDir::toNativeSeparators(m_refusedKeptAt));
+            DlgMessageBox box(QApplication::activeWindow(), text, QString());
             box.exec();
         }
         return true;
@@ -428,15 +435,41 @@ bool ConfigFile::copyStarterFile()
 void ConfigFile::keepInvalidCopy()
 {
     QString reason;
-    if (SafeFile::copy(workingFilePath(), invalidCopyPath(), &reason) != SafeFile::Written)
-        qWarning() << "ConfigFile: no copy of the invalid file made -" << reason;
+    if (SafeFile::copy(workingFilePath(), invalidCopyPath(), &reason) == SafeFile::Written) {
+        m_refusedKeptAt = invalidCopyPath();
+        return;
+    }
+    qWarning() << "ConfigFile: no copy of the invalid file made -" << reason;
+    keepBesideWorkingFile();
 }
 
 void ConfigFile::keepRefusedFile()
 {
+    // Moved, not copied, where the documents are on the same file system:
+    // a file this large takes no second place on the disk.
     QString reason;
-    if (!SafeFile::replace(workingFilePath(), invalidCopyPath(), &reason))
-        qWarning() << "ConfigFile: the configuration file not moved to" << invalidCopyPath() << "-" << reason;
+    if (SafeFile::move(workingFilePath(), invalidCopyPath(), &reason)) {
+        m_refusedKeptAt = invalidCopyPath();
+        return;
+    }
+    qWarning() << "ConfigFile: the configuration file not moved to" << invalidCopyPath() << "-" << reason;
+    keepBesideWorkingFile();
+}
+
+void ConfigFile::keepBesideWorkingFile()
+{
+    const QString working = workingFilePath();
+    const QString beside = QFileInfo(working).path() + QStringLiteral("/Invalid") + extension;
+    QString reason;
+    if (SafeFile::replace(working, beside, &reason)) {
+        qWarning() << "ConfigFile: the configuration file kept as" << beside;
+        m_refusedKeptAt = beside;
+        return;
+    }
+    qWarning() << "ConfigFile: the configuration file not moved to" << beside << "-" << reason
+               << "- it stays, and is not saved over";
+    m_refusedKeptAt = working;
+    m_workingFileKept = true;
 }
 
 // ---------------------------------------------------------------- backups
@@ -521,6 +554,13 @@ bool ConfigFile::save()
 {
     const QString path = workingFilePath();
     QString reason;
+    if (m_workingFileKept) {
+        qWarning() << "ConfigFile: not saved over the invalid configuration file" << path;
+        reason = tr("It holds the invalid configuration, which could not be moved.");
+        emit saved(true);
+        reportSaveFailure(path, reason);
+        return false;
+    }
     if (!writeFile(path, writeBytes(), &reason)) {
         // The changes are not on disk: Save stays available.
         emit saved(true);

@@ -4,13 +4,135 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace SafeFile {
+
+namespace {
+
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd)
+        : m_fd(fd)
+    {}
+    ~Descriptor()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int get() const { return m_fd; }
+    // Closes it now, for the error a late write reports at close.
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+bool failed(QString *reason, int error)
+{
+    if (reason)
+        *reason = qt_error_string(error);
+    return false;
+}
+
+// [from, to) of in written at the same offsets of out.
+bool copyRange(int in, int out, off_t from, off_t to, std::vector<char> &buffer)
+{
+    while (from < to) {
+        const auto want = size_t(std::min<off_t>(to - from, off_t(buffer.size())));
+        const ssize_t got = ::pread(in, buffer.data(), want, from);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got == 0)
+                errno = EIO; // it shrank while copied
+            return false;
+        }
+        for (ssize_t done = 0; done < got;) {
+            const ssize_t put = ::pwrite(out, buffer.data() + done, size_t(got - done), from + done);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            done += put;
+        }
+        from += got;
+    }
+    return true;
+}
+
+// The contents of in, size bytes, as the contents of out. Only the parts
+// that hold data are copied: a sparse file stays as small on the disk.
+bool copyContents(int in, int out, off_t size)
+{
+    std::vector<char> buffer(size_t(1) << 20);
+    for (off_t at = 0; at < size;) {
+        const off_t data = ::lseek(in, at, SEEK_DATA);
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // a hole up to the end
+            // No word of holes: all of it is data.
+            if (!copyRange(in, out, at, size, buffer))
+                return false;
+            break;
+        }
+        off_t hole = ::lseek(in, data, SEEK_HOLE);
+        if (hole < 0 || hole > size)
+            hole = size;
+        if (!copyRange(in, out, data, hole, buffer))
+            return false;
+        at = hole;
+    }
+    return ::ftruncate(out, size) == 0;
+}
+
+// from written whole to a temporary file in to's folder, synced, and renamed
+// to to; the folder synced too. Nothing is left behind on failure.
+bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
+{
+    Descriptor in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat status = {};
+    if (in.get() < 0 || ::fstat(in.get(), &status) != 0)
+        return failed(reason, errno);
+    if (!S_ISREG(status.st_mode)) {
+        if (reason)
+            *reason = QStringLiteral("not a plain file");
+        return false;
+    }
+    QByteArray temporary = to + ".XXXXXX";
+    Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
+    if (out.get() < 0)
+        return failed(reason, errno);
+    const bool copied = copyContents(in.get(), out.get(), status.st_size)
+                        && ::fchmod(out.get(), status.st_mode & 07777) == 0 && ::fsync(out.get()) == 0 && out.close()
+                        && std::rename(temporary.constData(), to.constData()) == 0;
+    if (!copied) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        return failed(reason, error);
+    }
+    const int slash = to.lastIndexOf('/');
+    Descriptor folder(::open(slash > 0 ? to.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() >= 0)
+        ::fsync(folder.get());
+    return true;
+}
+
+} // namespace
 
 Result write(const QString &path, const QByteArray &bytes, QString *reason)
 {
@@ -118,6 +240,21 @@ bool replace(const QString &from, const QString &to, QString *reason)
     if (reason)
         *reason = qt_error_string(errno);
     return false;
+}
+
+bool move(const QString &from, const QString &to, QString *reason)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return failed(reason, errno);
+    if (!copyAcross(source, target, reason))
+        return false;
+    // The copy is whole; a from that cannot be removed only stays as well.
+    ::unlink(source.constData());
+    return true;
 }
 
 } // namespace SafeFile

@@ -39,5 +39,11 @@ Result write(const QString &path, const QByteArray &bytes, QString *reason = nul
 Result copy(const QString &from, const QString &to, QString *reason = nullptr);
 // Gives from the name to, replacing a file of that name in one step.
 bool replace(const QString &from, const QString &to, QString *reason = nullptr);
+// replace(), also where from and to are on different file systems: there
+// from is copied (its holes left holes) to a temporary file beside to,
+// synced, renamed to to, and only then removed. False, with from as it was
+// and to untouched, when neither worked; true also when the copy is whole
+// but from could not be removed.
+bool move(const QString &from, const QString &to, QString *reason = nullptr);
 
 } // namespace SafeFile

@@ -184,7 +184,9 @@ void ExpertView::setupViews()
     connect(ui->pushButton_simple_mode, &QPushButton::clicked, this, &ExpertView::simpleModeButton);
 
     // Queued: the tree itself announces deletions and renames through the
-    // shared model, from the middle of its own handling of them.
+    // shared model, from the middle of its own handling of them. Noted at
+    // once, for a read of the store that comes before the rebuild.
+    connect(m_shared, &SimpleModel::profilesListChanged, this, [this] { m_listBehind = true; });
     connect(m_shared, &SimpleModel::profilesListChanged, this, &ExpertView::onProfilesListChanged,
             Qt::QueuedConnection);
     connect(m_shared, &SimpleModel::profileNameChanged, this, &ExpertView::onProfileNameChanged, Qt::QueuedConnection);
@@ -279,8 +281,16 @@ void ExpertView::restorePage()
     show();
 }
 
+void ExpertView::followProfileList()
+{
+    if (m_listBehind)
+        rebuildProfiles(false);
+}
+
 void ExpertView::rebuildProfiles(bool refreshOnly)
 {
+    if (!refreshOnly)
+        m_listBehind = false;
     const LoadingGuard loading(m_model);
     {
         // Clearing selects the global tab, which would make it current.

@@ -80,6 +80,10 @@ public:
     // Shows the page CurrentPage names (rebuilding strip and tree first), then
     // the window.
     void restorePage();
+    // The strip and the tree follow the model's profile list now when it
+    // changed since they last did: a read of the store announces its
+    // profiles into them, numbered and named after the ones they hold.
+    void followProfileList();
 
 signals:
     void toSimpleView();
@@ -182,5 +186,8 @@ private:
     bool m_calibrationPending = false;
     // While the start loads the profiles: the last active-profile list.
     bool m_listDeferred = false;
+    // The model's profile list changed and the strip and tree have not
+    // followed yet.
+    bool m_listBehind = false;
     std::optional<QPair<QStringList, int>> m_deferredList;
 };

@@ -3,10 +3,12 @@
 // up the working file too, threads that cannot be made, and a working file
 // far larger than the program writes. The first two are brought about by
 // this executable's own rename() and pthread_create(), which take the place
-// of the system's for everything in the process.
+// of the system's for everything in the process. A refused working file is
+// also kept where the documents folder is a file system of its own.
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
 #include "ModelGenerator.h"
+#include "OtherFileSystem.h"
 #include "ProcessStateGuard.h"
 #include "ProfileReceiver.h"
 #include "ProgramFolder.h"
@@ -14,6 +16,7 @@
 #include "TestFiles.h"
 #include "WidgetDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -104,6 +107,45 @@ bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
 }
 
+// A few bytes at a place of a file.
+struct Mark
+{
+    qint64 at;
+    QByteArray bytes;
+};
+
+// A file of size bytes, holes but for the marks.
+bool writeSparse(const QString &path, qint64 size, const QList<Mark> &marks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size))
+        return false;
+    for (const Mark &mark : marks) {
+        if (!file.seek(mark.at) || file.write(mark.bytes) != mark.bytes.size())
+            return false;
+    }
+    return file.size() == size;
+}
+
+// The size of the file at path and what it holds at the marks' places.
+QString sparseContents(const QString &path, const QList<Mark> &marks)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("not there");
+    QString found = QStringLiteral("%1 bytes").arg(file.size());
+    for (const Mark &mark : marks) {
+        file.seek(mark.at);
+        found += QStringLiteral(", %1 at %2").arg(QString::fromLatin1(file.read(mark.bytes.size()))).arg(mark.at);
+    }
+    return found;
+}
+
+QString besideWorkingFile()
+{
+    return QFileInfo(ConfigFile::workingFilePath()).path() + "/Invalid.kvlf";
+}
+
 QStringList stagedBackups()
 {
     return QDir(ConfigFile::backupsFolder()).entryList({"AutoBackup_new*"}, QDir::Files | QDir::Hidden);
@@ -148,6 +190,8 @@ private slots:
         ConfigFile::instance()->finishStartLoad();
         QFile::remove(ConfigFile::workingFilePath());
         QFile::remove(ConfigFile::invalidCopyPath());
+        QFile::remove(besideWorkingFile());
+        QDir(besideWorkingFile()).removeRecursively();
         clean.reset();
     }
 
@@ -266,6 +310,88 @@ private slots:
         QCOMPARE(backups(2), (Files{backup, missing}));
         QVERIFY2(log.count("ConfigFile: the configuration file is larger than any the program writes") == 1,
                  qPrintable(log.all()));
+    }
+
+    // A working file refused at the start (too large to be read, or not
+    // parsing) that cannot be renamed into the documents folder, which is
+    // on another file system, or cannot be put there at all, as it is
+    // read-only, nor beside itself, where a folder takes the name: its
+    // bytes are where the notice says, also after the first save.
+    void refusedFileIsKeptWhereTheNoticeSays_data()
+    {
+        QTest::addColumn<bool>("tooLarge");
+        QTest::addColumn<bool>("documentsWritable");
+        QTest::addColumn<bool>("besideTaken");
+        QTest::addColumn<QString>("keptAt"); // documents, beside or working
+        QTest::newRow("too large, documents on another file system") << true << true << false << "documents";
+        QTest::newRow("too large, documents read-only") << true << false << false << "beside";
+        QTest::newRow("too large, nowhere to go") << true << false << true << "working";
+        QTest::newRow("not parsed, documents on another file system") << false << true << false << "documents";
+        QTest::newRow("not parsed, documents read-only") << false << false << false << "beside";
+        QTest::newRow("not parsed, nowhere to go") << false << false << true << "working";
+    }
+    void refusedFileIsKeptWhereTheNoticeSays()
+    {
+        QFETCH(bool, tooLarge);
+        QFETCH(bool, documentsWritable);
+        QFETCH(bool, besideTaken);
+        QFETCH(QString, keptAt);
+        OtherFileSystem documents(ConfigFile::documentsFolder());
+        if (!documents.isMounted())
+            QSKIP(qPrintable(documents.error()));
+        const QByteArray backup = fileWith("Backup");
+        writeBackups({backup, missing});
+        QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
+        const qint64 size = ConfigFile::largestWorkingFile + 1;
+        const QList<Mark> marks = {{0, "{"}, {size / 2, "middle"}, {size - 4, "end!"}};
+        const QByteArray broken = fileWith("Broken").left(100);
+        if (tooLarge)
+            QVERIFY(writeSparse(ConfigFile::workingFilePath(), size, marks));
+        else
+            QVERIFY(writeFile(ConfigFile::workingFilePath(), broken));
+        const QString refused =
+            tooLarge ? sparseContents(ConfigFile::workingFilePath(), marks) : QString::fromLatin1(broken);
+        if (!documentsWritable)
+            QVERIFY(documents.makeReadOnly());
+        if (besideTaken)
+            QVERIFY(QDir().mkpath(besideWorkingFile() + "/a folder"));
+
+        ProfileReceiver receiver;
+        QString notice;
+        DialogAnswerer answer([&](QWidget *dialog) {
+            const auto *label = dialog->findChild<QLabel *>("label");
+            notice = label ? label->text() : QString();
+            WidgetDriver::click(dialog, "btn_ok");
+        });
+        load(false);
+        QCOMPARE(profileNames(), QStringList{"Backup"});
+        const QString kept = keptAt == "documents" ? ConfigFile::invalidCopyPath()
+                             : keptAt == "beside"  ? besideWorkingFile()
+                                                   : ConfigFile::workingFilePath();
+        if (keptAt == "documents")
+            QCOMPARE(notice, backupNotice);
+        else
+            QVERIFY2(notice.contains("'" + kept + "'"), qPrintable(notice));
+
+        const bool saved = ConfigFile::instance()->save();
+        QCOMPARE(tooLarge ? sparseContents(kept, marks) : QString::fromLatin1(readFile(kept)), refused);
+        if (keptAt == "working") {
+            // Not saved over: the user is told, and the changes stay.
+            QVERIFY(!saved);
+            QTRY_VERIFY(QApplication::activeModalWidget());
+            QWidget *message = QApplication::activeModalWidget();
+            const auto *label = message->findChild<QLabel *>("label");
+            QVERIFY(label && label->text().contains(kept));
+            message->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            QVERIFY(saved);
+            QCOMPARE(readFile(ConfigFile::workingFilePath()), ConfigFile::instance()->writeBytes());
+        }
+        if (keptAt == "documents")
+            QVERIFY(!QFileInfo::exists(besideWorkingFile()));
+        else
+            QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
     }
 };
 

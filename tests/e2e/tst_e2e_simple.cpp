@@ -223,6 +223,23 @@ class TestSimpleFlows : public QObject
         QTRY_VERIFY(!saveButton()->isEnabled());
     }
 
+    // What the action list shows: its rows, or "No items found".
+    static QStringList shownList(const ComboTree *picker)
+    {
+        const auto *noItems = WidgetDriver::child<QLabel>(picker->popup(), "noItemsLabel");
+        if (noItems && noItems->isVisible())
+            return {noItems->text()};
+        return WidgetDriver::shownTreeRows(picker->treeView());
+    }
+    // The Left Button's list as it opens: the groups of the library and of
+    // the profile's own actions, the entry it holds shown.
+    static QStringList atOpenRows()
+    {
+        return {"Do Nothing", "Desktop", "Editing", "Navigation", "Media", "Mouse", "Clicks", "Left Click",
+                "Right Click", "Middle Click", "Double Click", "Hold Left Button", "Scrolling", "DPI", "Profiles",
+                "Browser"};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -488,6 +505,80 @@ private slots:
         run->awaitUploads(uploads + 1);
         QVERIFY(mouseHoldsTheModel());
         shot("9-plugged-in");
+    }
+
+    // Keys typed into the Left Button's open action list, through the
+    // window's keyboard focus as the X server sends them: what the list shows,
+    // whether it stays open, and the action the row then holds. No key may
+    // travel round between the list's pop-up and its tree.
+    void typingIntoTheActionList_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows"); // "No items found" when it says so
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("action"); // the row's action then
+
+        const QStringList copy{"Editing", "Copy"};
+        const QStringList nothing{"No items found"};
+        const QStringList atOpen = atOpenRows();
+        QTest::newRow("letters") << "c o p y" << copy << true << "Left Click";
+        QTest::newRow("digit") << "1" << QStringList{"DPI", "DPI Level 1"} << true << "Left Click";
+        QTest::newRow("space and capitals") << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true
+                                            << "Left Click";
+        QTest::newRow("Backspace") << "c o p y z Backspace" << copy << true << "Left Click";
+        QTest::newRow("Delete") << "c o p Del"
+                                << QStringList{"Do Nothing", "Desktop", "Editing", "Navigation", "Media", "Mouse",
+                                               "DPI", "Profiles", "Browser"}
+                                << true << "Left Click";
+        QTest::newRow("Escape") << "c o Esc" << QStringList() << false << "Left Click";
+        QTest::newRow("Escape at once") << "Esc" << QStringList() << false << "Left Click";
+        QTest::newRow("Escape after nothing found") << "x q Esc" << QStringList() << false << "Left Click";
+        QTest::newRow("keys after nothing found")
+            << "x q Down Up PgDown PgUp Home End Left Right Tab Shift Ctrl F5 Ctrl+Z Return" << nothing << true
+            << "Left Click";
+        QTest::newRow("Backspace after nothing found") << "c o p y q Backspace" << copy << true << "Left Click";
+        QTest::newRow("Return takes an entry") << "c o p y Down Down Return" << QStringList() << false << "Copy";
+        QTest::newRow("arrows past the end") << "End Down Down PgDown PgDown" << atOpen << true << "Left Click";
+        QTest::newRow("arrows past the start") << "Home Up PgUp Left Left" << atOpen << true << "Left Click";
+        QTest::newRow("Tab") << "c o p y Tab" << copy << true << "Left Click";
+        QTest::newRow("modifiers alone") << "c Shift o Ctrl p Alt y" << copy << true << "Left Click";
+        QTest::newRow("F-keys") << "F1 c o F5 p y F12" << copy << true << "Left Click";
+        QTest::newRow("Ctrl+letters") << "c Ctrl+Z o Ctrl+F p y Ctrl+C" << copy << true << "Left Click";
+    }
+    void typingIntoTheActionList()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, open);
+        QFETCH(QString, action);
+        run = std::make_unique<AppHarness>(20, QStringLiteral("typing"));
+        AppHarness::returningUser();
+        run->start();
+        run->awaitWindow(view());
+        awaitPicture();
+        openEditorOf(LeftButton);
+        if (QTest::currentTestFailed())
+            return;
+        OutputBar *bar = layers()->layers().first()->outputBar();
+        ComboTree *picker = bar->comboTree();
+        QCOMPARE(picker->currentText(), QString("Left Click"));
+        SceneDriver::click(graphics(), picker);
+        QTRY_VERIFY(picker->isPopupVisible());
+        QCOMPARE(shownList(picker), atOpenRows());
+
+        QPointer<ComboTree> typedInto = picker;
+        QVERIFY(WidgetDriver::pressKeys(keys));
+        // A pick builds the page again, with a new list.
+        QCOMPARE(typedInto ? shownList(picker) : QStringList(), rows);
+        QCOMPARE(typedInto && picker->isPopupVisible(), open);
+        QCOMPARE(typedInto && picker->popup()->isVisible(), open);
+        const InputMapActionConfig *left = layers()->layers().first()->mapping();
+        QCOMPARE(left->name, action);
+        // While open, the combo shows the search.
+        if (!open)
+            QTRY_COMPARE(layers()->layers().first()->outputBar()->comboTree()->currentText(), action);
+        QCOMPARE(saveButton()->isEnabled(), action != "Left Click");
+        shot(QTest::currentDataTag());
     }
 
     // A first start over the starter profiles, for each model's look and

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextDocument>
 #include <QTreeView>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -26,6 +30,40 @@ QWidget *reachable(const QWidget *root, const QString &objectName)
     return widget;
 }
 
+// One word of WidgetDriver::pressKeys, pressed and released at target (a
+// window or a widget).
+template<class Target>
+bool sendKey(const QString &word, Target *target)
+{
+    static const QHash<QString, Qt::Key> modifierKeys{
+        {QStringLiteral("Shift"), Qt::Key_Shift},
+        {QStringLiteral("Ctrl"), Qt::Key_Control},
+        {QStringLiteral("Alt"), Qt::Key_Alt},
+    };
+    if (word.size() == 1 && word.at(0).unicode() < 0x80) {
+        QTest::keyClick(target, word.at(0).toLatin1());
+        return true;
+    }
+    if (modifierKeys.contains(word)) {
+        QTest::keyClick(target, modifierKeys.value(word));
+        return true;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(word, QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0] == Qt::Key_unknown) {
+        qWarning().noquote() << "WidgetDriver: no key" << word;
+        return false;
+    }
+    const auto key = Qt::Key(sequence[0] & ~Qt::KeyboardModifierMask);
+    const auto modifiers = Qt::KeyboardModifiers(sequence[0] & Qt::KeyboardModifierMask);
+    if (key == Qt::Key_Space && !modifiers)
+        QTest::keyClick(target, ' ');
+    else if (modifiers & Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        QTest::sendKeyEvent(QTest::Click, target, key, QString(QChar(key - Qt::Key_A + 1)), modifiers);
+    else
+        QTest::keyClick(target, key, modifiers);
+    return true;
+}
+
 } // namespace
 
 namespace WidgetDriver {
@@ -39,6 +77,25 @@ QString shownText(const QLabel *label)
         return document.toPlainText();
     }
     return label->text();
+}
+
+bool pressKeys(const QString &keys)
+{
+    for (const QString &word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QWindow *window = QGuiApplication::focusWindow();
+        if (!window) {
+            qWarning().noquote() << "WidgetDriver: no window has the focus for" << word;
+            return false;
+        }
+        if (!sendKey(word, window))
+            return false;
+    }
+    return true;
+}
+
+bool pressKey(const QString &word, QWidget *widget)
+{
+    return sendKey(word, widget);
 }
 
 QString shownButtonText(const QString &text)
@@ -126,6 +183,31 @@ QModelIndex shownTreeRow(const QTreeView *tree, const QString &text, const QMode
         }
     }
     return QModelIndex();
+}
+
+namespace {
+
+void collectRows(const QTreeView *tree, const QModelIndex &parent, QStringList *rows)
+{
+    const QAbstractItemModel *model = tree->model();
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        if (tree->isRowHidden(row, parent))
+            continue;
+        const QModelIndex index = model->index(row, 0, parent);
+        rows->append(index.data().toString());
+        if (tree->isExpanded(index))
+            collectRows(tree, index, rows);
+    }
+}
+
+} // namespace
+
+QStringList shownTreeRows(const QTreeView *tree)
+{
+    QStringList rows;
+    if (tree && tree->model() && tree->isVisible())
+        collectRows(tree, QModelIndex(), &rows);
+    return rows;
 }
 
 bool clickTreeRow(QTreeView *tree, const QString &text, bool onArrow)

@@ -10,10 +10,12 @@
 
 #include <QModelIndex>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 class QLabel;
 class QTreeView;
+class QWindow;
 
 namespace WidgetDriver {
 
@@ -36,9 +38,23 @@ bool clickText(const QWidget *root, const QString &text);
 // False when there is no such visible, enabled descendant.
 bool typeInto(const QWidget *root, const QString &objectName, const QString &text, bool replace = true);
 
+// Presses and releases keys one after the other as the keyboard does. keys
+// are words separated by spaces: a single character, a key name QKeySequence
+// reads ("Esc", "Backspace", "PgDown", "F5", "Space", "Ctrl+Z"), or "Shift",
+// "Ctrl", "Alt" for a modifier key alone. A Ctrl+letter carries the control
+// character as its text, as an X keyboard sends it. pressKeys types into the
+// window that has the keyboard focus at each key, through the toolkit's
+// routing to the focused widget; pressKey sends one key to that widget.
+// False on a word it cannot read or when no window has the focus.
+bool pressKeys(const QString &keys);
+bool pressKey(const QString &word, QWidget *widget);
+
 // The row of the tree with that text among the rows a user sees (expanded
 // parents, rows not hidden), searched below parent; invalid when none.
 QModelIndex shownTreeRow(const QTreeView *tree, const QString &text, const QModelIndex &parent = QModelIndex());
+// The texts of the rows a user sees, top to bottom; none while the tree is
+// hidden.
+QStringList shownTreeRows(const QTreeView *tree);
 // Clicks that shown row in its middle, or with onArrow the branch arrow in
 // front of it; false when no such row is shown.
 bool clickTreeRow(QTreeView *tree, const QString &text, bool onArrow = false);

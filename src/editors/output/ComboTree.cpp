@@ -13,10 +13,12 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -262,25 +264,46 @@ void ComboTree::hidePopup()
 
 void ComboTree::focusLeft()
 {
-    const QWidget *now = QApplication::focusWidget();
-    if (now && (now == m_popup || m_popup->isAncestorOf(now)))
+    // Asked of the popup's own focus widget: in a graphics scene the
+    // application's focus widget stays the view while the focus moves
+    // between the popup and its tree.
+    const QWidget *inside = m_popup->focusWidget();
+    if (inside && inside->hasFocus())
         return;
     hidePopup();
 }
 
 bool ComboTree::eventFilter(QObject *watched, QEvent *event)
 {
-    // While the tree is hidden ("No items found") the popup holds the focus
-    // and passes the keys on to the tree, so the search can be edited.
     if (watched == m_popup) {
         if (event->type() == QEvent::KeyPress) {
-            QCoreApplication::sendEvent(m_tree, event);
+            popupKey(static_cast<QKeyEvent *>(event));
             return true;
         }
         if (event->type() == QEvent::FocusOut)
             focusLeft();
     }
     return QComboBox::eventFilter(watched, event);
+}
+
+// A key reaches the popup either first (the popup holds the focus while the
+// tree is hidden for "No items found") or after the tree left it unhandled,
+// since the popup is the tree's ancestor. Only the first kind goes on to the
+// tree, once: the tree's parents hand what it leaves back to the popup, which
+// would otherwise pass it to the tree again without end.
+void ComboTree::popupKey(QKeyEvent *event)
+{
+    event->accept(); // the open list keeps its keys from the widgets below it
+    if (event->key() == Qt::Key_Escape) {
+        hidePopup();
+        return;
+    }
+    if (m_passingKey || m_tree->hasFocus())
+        return;
+    const QScopedValueRollback<bool> passing(m_passingKey, true);
+    QCoreApplication::sendEvent(m_tree, event);
+    // Handed on or not, it ends here.
+    event->accept();
 }
 
 void ComboTree::selectLeaf(const QString &text)

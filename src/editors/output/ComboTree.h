@@ -9,6 +9,7 @@
 class ComboTreeView;
 class QFrame;
 class QGraphicsView;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStandardItem;
@@ -21,7 +22,7 @@ class QVBoxLayout;
 // the search: the keys typed in the tree go there, and every group, sub-group
 // and entry whose text lacks the search (in either case) is hidden. Clicking
 // an entry closes the popup and emits selected with its group, sub-group
-// (empty without one) and name.
+// (empty without one) and name; Escape closes it with nothing picked.
 //
 // In the simple view the popup opens above the combo when the graphics view
 // that shows the combo leaves too little room below it. Once the popup
@@ -81,6 +82,9 @@ private:
     // The focus left the tree (or the popup): the popup closes unless the
     // focus stayed inside it.
     void focusLeft();
+    // A key the popup receives: Escape closes the list; another goes on to
+    // the tree unless the tree has had it already.
+    void popupKey(QKeyEvent *event);
     void showHoverButton();
     int visibleRows() const;
     // What is below the combo in the graphics view that shows it, in the
@@ -103,4 +107,6 @@ private:
     bool m_open = false;
     // While a search sets many rows, their expansions do not each move the popup.
     bool m_searching = false;
+    // A key is being handed from the popup to the tree.
+    bool m_passingKey = false;
 };

@@ -27,8 +27,10 @@ void ComboTreeView::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
+    // A letter held with Ctrl is a shortcut, not typed text.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
     const QString text = event->text();
-    if (!text.isEmpty() && (text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' '))) {
+    if (!shortcut && !text.isEmpty() && (text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' '))) {
         emit keyPressed(text.at(0));
         return;
     }

@@ -98,29 +98,9 @@ bool PickerHost::openPopup()
     return c->isPopupVisible() && popup() && popup()->isVisible();
 }
 
-namespace {
-
-void collectRows(const QTreeView *tree, const QModelIndex &parent, QStringList *rows)
-{
-    const QAbstractItemModel *model = tree->model();
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        if (tree->isRowHidden(row, parent))
-            continue;
-        const QModelIndex index = model->index(row, 0, parent);
-        rows->append(index.data().toString());
-        if (tree->isExpanded(index))
-            collectRows(tree, index, rows);
-    }
-}
-
-} // namespace
-
 QStringList PickerHost::shownRows() const
 {
-    QStringList rows;
-    if (tree()->isVisible())
-        collectRows(tree(), QModelIndex(), &rows);
-    return rows;
+    return WidgetDriver::shownTreeRows(tree());
 }
 
 bool PickerHost::clickRow(const QString &text)

@@ -250,6 +250,98 @@ private slots:
         QCOMPARE(host->shownRows(), (QStringList{"Editing", "Text", "Letters", "Letter X"}));
     }
 
+    // Keys typed into the open list, into the tree or the popup while the
+    // tree is hidden: what the list shows, whether it is still open, and what
+    // the mapping holds then. No key is handed round between the popup and
+    // its tree.
+    void typedKeys_data()
+    {
+        QTest::addColumn<PickerHost::Place>("place");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows"); // "No items found" when it says so
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("picked"); // the entry the mapping took; empty: none
+
+        const QStringList groups{"Do Nothing", "Editing", "Media", "Clicks", "Letters"};
+        const QStringList cod{"Editing", "Text", "Code Block"};
+        const QStringList nothing{"No items found"};
+        QStringList letters{"Letters"};
+        for (char letter = 'A'; letter <= 'Y'; ++letter)
+            letters << QStringLiteral("Letter %1").arg(QChar(letter));
+        struct Row
+        {
+            const char *name;
+            QString keys;
+            QStringList rows;
+            bool open;
+            QString picked;
+        };
+        const QList<Row> rows{
+            {"letters", "c o d", cod, true, {}},
+            {"capitals and a space", "L E T T E R Space B", {"Letters", "Letter B"}, true, {}},
+            {"a digit matching nothing", "9", nothing, true, {}},
+            {"Backspace", "c o d Backspace", {"Editing", "Copy", "Text", "Code Block", "Media", "Recording",
+                                               "Record Screen"}, true, {}},
+            {"Delete", "c o d Del", groups, true, {}},
+            {"Escape", "c o Esc", {}, false, {}},
+            {"Escape at once", "Esc", {}, false, {}},
+            {"Escape after nothing found", "x q Esc", {}, false, {}},
+            {"other keys after nothing found",
+             "x q Down Up PgDown PgUp Home End Left Right Shift Ctrl F5 Ctrl+Z Return Enter", nothing, true, {}},
+            {"Backspace after nothing found", "x q F5 Backspace", {"Editing", "Text", "Letters", "Letter X"}, true,
+             {}},
+            {"Tab after nothing found", "x q Tab", nothing, true, {}},
+            {"Return opens a group", "Down Down Return",
+             {"Do Nothing", "Editing", "Copy", "Paste", "Text", "Media", "Clicks", "Letters"}, true, {}},
+            {"Return takes an entry", "b o l d Down Down Down Return", {}, false, "Bold"},
+            {"Enter takes an entry", "p a s t e Down Down Enter", {}, false, "Paste"},
+            {"arrows at the end", "End Down Down PgDown Right Right Down Down End PgDown", groups.mid(0, 4) + letters,
+             true, {}},
+            {"arrows at the start", "Home Up PgUp Left Left", groups, true, {}},
+            {"Page keys", "l e t t e r PgDown PgDown PgUp PgDown PgDown PgDown", letters, true, {}},
+            {"Tab", "c o d Tab", cod, true, {}},
+            {"a modifier alone", "c Shift o Ctrl d Alt", cod, true, {}},
+            {"an F-key", "F5 c o F1 d F12", cod, true, {}},
+            {"Ctrl+letters", "c Ctrl+Z o Ctrl+F d Ctrl+Shift+X", cod, true, {}},
+        };
+        for (const auto &[place, view] : {std::pair{PickerHost::SimpleTop, "simple"}, {PickerHost::Expert, "expert"}}) {
+            for (const Row &row : rows)
+                QTest::addRow("%s: %s", view, row.name) << place << row.keys << row.rows << row.open << row.picked;
+        }
+    }
+    void typedKeys()
+    {
+        QFETCH(PickerHost::Place, place);
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, open);
+        QFETCH(QString, picked);
+        own->name = "Mine";
+        own->activationOutputs = {click(1, 1)};
+        QVERIFY(makeHost(own.get(), place));
+        const QString before = host->combo()->currentText();
+        QVERIFY(host->openPopup());
+        for (const QString &key : keys.split(' '))
+            QVERIFY(WidgetDriver::pressKey(key, host->keyTarget()));
+        const bool noItems = shown(host->popup(), "noItemsLabel");
+        QCOMPARE(noItems ? QStringList{"No items found"} : host->shownRows(), rows);
+        QCOMPARE(host->combo()->isPopupVisible(), open);
+        QCOMPARE(host->popup()->isVisible(), open);
+        if (picked.isEmpty()) {
+            QCOMPARE(own->name, QString("Mine"));
+            QCOMPARE(RowDriver::describe(own->activationOutputs), RowDriver::describe(OutputList{click(1, 1)}));
+            if (!open)
+                QCOMPARE(host->combo()->currentText(), before);
+            return;
+        }
+        QCOMPARE(own->name, picked);
+        QVERIFY2(host->combo()->currentText().startsWith(picked), qPrintable(host->combo()->currentText()));
+        for (const LibraryEntryPtr &entry : host->entries) {
+            if (entry->name == picked)
+                QCOMPARE(RowDriver::describe(own->activationOutputs), RowDriver::describe(entry->activationOutputs));
+        }
+    }
+
     // The popup opened again shows the whole library, whatever was searched before.
     void reopenedPopupShowsEverything()
     {
