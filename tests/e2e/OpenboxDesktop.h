@@ -47,8 +47,7 @@ public:
         if (!atom)
             return {};
         xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024),
-            nullptr);
+            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
         std::free(atom);
         if (!reply)
             return {};

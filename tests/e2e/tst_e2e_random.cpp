@@ -63,36 +63,57 @@ constexpr int kHangBoundMs = 5000;
 constexpr int kStartStopNetMs = 120000;
 
 namespace Key {
-constexpr uint32_t BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b, Delete = 0xffff,
-                   Home = 0xff50, Left = 0xff51, Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55,
-                   PageDown = 0xff56, End = 0xff57, Insert = 0xff63, Menu = 0xff67, KeypadEnter = 0xff8d,
-                   F1 = 0xffbe, ShiftL = 0xffe1, ControlL = 0xffe3, AltL = 0xffe9, Space = 0x20;
+constexpr uint32_t BackSpace = 0xff08, Tab = 0xff09, Return = 0xff0d, Escape = 0xff1b, Delete = 0xffff, Home = 0xff50,
+                   Left = 0xff51, Up = 0xff52, Right = 0xff53, Down = 0xff54, PageUp = 0xff55, PageDown = 0xff56,
+                   End = 0xff57, Insert = 0xff63, Menu = 0xff67, KeypadEnter = 0xff8d, F1 = 0xffbe, ShiftL = 0xffe1,
+                   ControlL = 0xffe3, AltL = 0xffe9, Space = 0x20;
 }
 
 const char *keyName(uint32_t keysym)
 {
     switch (keysym) {
-    case Key::BackSpace: return "Backspace";
-    case Key::Tab: return "Tab";
-    case Key::Return: return "Return";
-    case Key::Escape: return "Escape";
-    case Key::Delete: return "Delete";
-    case Key::Home: return "Home";
-    case Key::Left: return "Left";
-    case Key::Up: return "Up";
-    case Key::Right: return "Right";
-    case Key::Down: return "Down";
-    case Key::PageUp: return "PageUp";
-    case Key::PageDown: return "PageDown";
-    case Key::End: return "End";
-    case Key::Insert: return "Insert";
-    case Key::Menu: return "Menu";
-    case Key::KeypadEnter: return "KeypadEnter";
-    case Key::ShiftL: return "Shift";
-    case Key::ControlL: return "Ctrl";
-    case Key::AltL: return "Alt";
-    case Key::Space: return "Space";
-    default: return nullptr;
+    case Key::BackSpace:
+        return "Backspace";
+    case Key::Tab:
+        return "Tab";
+    case Key::Return:
+        return "Return";
+    case Key::Escape:
+        return "Escape";
+    case Key::Delete:
+        return "Delete";
+    case Key::Home:
+        return "Home";
+    case Key::Left:
+        return "Left";
+    case Key::Up:
+        return "Up";
+    case Key::Right:
+        return "Right";
+    case Key::Down:
+        return "Down";
+    case Key::PageUp:
+        return "PageUp";
+    case Key::PageDown:
+        return "PageDown";
+    case Key::End:
+        return "End";
+    case Key::Insert:
+        return "Insert";
+    case Key::Menu:
+        return "Menu";
+    case Key::KeypadEnter:
+        return "KeypadEnter";
+    case Key::ShiftL:
+        return "Shift";
+    case Key::ControlL:
+        return "Ctrl";
+    case Key::AltL:
+        return "Alt";
+    case Key::Space:
+        return "Space";
+    default:
+        return nullptr;
     }
 }
 
@@ -153,7 +174,7 @@ struct Kind
 
 QVector<Kind> defaultKinds()
 {
-    return {{"click", 30}, {"double", 5}, {"right", 5}, {"wheel", 8}, {"drag", 6},  {"hover", 3},
+    return {{"click", 30}, {"double", 5}, {"right", 5}, {"wheel", 8}, {"drag", 6},   {"hover", 3},
             {"letter", 8}, {"word", 3},   {"digit", 4}, {"edit", 8},  {"escape", 3}, {"enter", 4},
             {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1}};
 }
@@ -244,8 +265,8 @@ private:
         QList<QWidget *> windows;
         for (QWidget *window : QApplication::topLevelWidgets()) {
             if (!window->isVisible() || window->isMinimized() || window->graphicsProxyWidget()
-                || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop
-                || !window->windowHandle() || !window->windowHandle()->isExposed())
+                || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop || !window->windowHandle()
+                || !window->windowHandle()->isExposed())
                 continue;
             windows << window;
         }
@@ -284,8 +305,7 @@ private:
             return 2;
         // Views: their viewports, where the items are.
         if (widget->parentWidget() && qobject_cast<QAbstractScrollArea *>(widget->parentWidget())
-            && static_cast<QAbstractScrollArea *>(widget->parentWidget())->viewport() == widget)
-        {
+            && static_cast<QAbstractScrollArea *>(widget->parentWidget())->viewport() == widget) {
             // The picture of the mouse is where a person clicks most.
             if (qobject_cast<QGraphicsView *>(widget->parentWidget()))
                 return 15;
@@ -353,8 +373,8 @@ private:
                 // Mostly the text, sometimes the branch's arrow beside it.
                 if (chance(0.15))
                     rect = QRect(0, rect.top(), qMax(1, rect.left()), rect.height());
-                return {onScreen(viewport, rect), "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(tree),
-                        tree};
+                return {onScreen(viewport, rect),
+                        "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(tree), tree};
             }
         }
         auto *graphics = qobject_cast<QGraphicsView *>(owner);
@@ -368,7 +388,7 @@ private:
             if (!items.isEmpty()) {
                 // The editors embedded in the scene half of the time.
                 QGraphicsItem *item = !proxies.isEmpty() && chance(0.5) ? proxies.at(uniform(0, proxies.size() - 1))
-                                                                         : items.at(uniform(0, items.size() - 1));
+                                                                        : items.at(uniform(0, items.size() - 1));
                 auto *proxy = dynamic_cast<QGraphicsProxyWidget *>(item);
                 if (proxy && proxy->widget() && proxy->isVisible()) {
                     QVector<QPair<QWidget *, int>> inside = candidatesIn(proxy->widget());
@@ -469,9 +489,9 @@ private:
             // start loads its pictures again.
             const qint64 bound = 2 * baselineKb + 1024 * 1024;
             if (now > bound) {
-                const QByteArray reason = "resident memory " + QByteArray::number(now / 1024) + " MB, past the bound of "
-                                          + QByteArray::number(bound / 1024) + " MB (" + QByteArray::number(baselineKb / 1024)
-                                          + " MB at the first window)";
+                const QByteArray reason = "resident memory " + QByteArray::number(now / 1024)
+                                          + " MB, past the bound of " + QByteArray::number(bound / 1024) + " MB ("
+                                          + QByteArray::number(baselineKb / 1024) + " MB at the first window)";
                 LastWords::die(reason.constData());
             }
         }
@@ -522,9 +542,10 @@ private:
             const int turns = uniform(1, 5);
             const int button = chance(0.1) ? (chance(0.5) ? XTestInput::WheelLeft : XTestInput::WheelRight)
                                            : (chance(0.5) ? XTestInput::WheelUp : XTestInput::WheelDown);
-            log("wheel " + QByteArray(button == XTestInput::WheelUp     ? "up"
-                                      : button == XTestInput::WheelDown ? "down"
-                                                                        : "sideways")
+            log("wheel "
+                + QByteArray(button == XTestInput::WheelUp     ? "up"
+                             : button == XTestInput::WheelDown ? "down"
+                                                               : "sideways")
                 + " x" + QByteArray::number(turns) + " on " + what);
             input.move(point);
             for (int i = 0; i < turns; ++i)
@@ -608,10 +629,11 @@ private:
             else
                 typeKey(Key::Tab);
         } else if (kind == "ctrl") {
-            const QVector<uint32_t> keys{'a', 'c', 'v', 'x', 'z', 'y', 's', 'n', 'o', 'f', 'w', 'd', 'e', 'r',
+            const QVector<uint32_t> keys{'a',      'c',       'v',      'x',       'z',        'y',           's',
+                                         'n',      'o',       'f',      'w',       'd',        'e',           'r',
                                          Key::Tab, Key::Home, Key::End, Key::Left, Key::Right, Key::BackSpace};
-            typeKey(pick(keys), chance(0.2) ? QVector<uint32_t>{Key::ControlL, Key::ShiftL}
-                                            : QVector<uint32_t>{Key::ControlL});
+            typeKey(pick(keys),
+                    chance(0.2) ? QVector<uint32_t>{Key::ControlL, Key::ShiftL} : QVector<uint32_t>{Key::ControlL});
         } else if (kind == "fkey") {
             const int roll = uniform(0, 3);
             if (roll == 0)
@@ -745,10 +767,14 @@ enum class StartKind { FirstStart, Simple, Expert, Again };
 const char *startName(StartKind kind)
 {
     switch (kind) {
-    case StartKind::FirstStart: return "first start (greeting)";
-    case StartKind::Simple: return "returning user, simple view";
-    case StartKind::Expert: return "returning user, expert view";
-    case StartKind::Again: return "started again over the last start's files";
+    case StartKind::FirstStart:
+        return "first start (greeting)";
+    case StartKind::Simple:
+        return "returning user, simple view";
+    case StartKind::Expert:
+        return "returning user, expert view";
+    case StartKind::Again:
+        return "started again over the last start's files";
     }
     return "";
 }
@@ -798,7 +824,8 @@ private slots:
         }
         const QByteArray header = "random input, case " + tag + ", seed " + QByteArray::number(seed)
                                   + "; replay: R7_RANDOM_SEED=" + QByteArray::number(seed) + " " + options
-                                  + QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toUtf8() + " randomInput:" + tag;
+                                  + QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget().toUtf8()
+                                  + " randomInput:" + tag;
         LastWords::setHeader(header);
         qInfo().noquote() << header;
 
@@ -824,7 +851,9 @@ private slots:
         int starts = 0, events = 0;
         qint64 peak = 0;
         while (clock.elapsed() < total) {
-            const auto roll = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+            const auto roll = [&random](int low, int high) {
+                return std::uniform_int_distribution<int>(low, high)(random);
+            };
             const int productId = QVector<int>{10, 20, 30}.at(roll(0, 2));
             const bool plugged = roll(0, 9) < 6;
             qint64 length = qMin<qint64>(roll(15000, qMax<qint64>(45000, total / 8)), total - clock.elapsed());
@@ -835,7 +864,8 @@ private slots:
                 AppHarness::clearHome();
             else if (kind != StartKind::Again)
                 AppHarness::returningUser(kind == StartKind::Expert);
-            LastWords::note("seed " + QByteArray::number(seed) + ", case " + tag + ", start " + QByteArray::number(++starts) + ": " + startName(kind) + ", mouse "
+            LastWords::note("seed " + QByteArray::number(seed) + ", case " + tag + ", start "
+                            + QByteArray::number(++starts) + ": " + startName(kind) + ", mouse "
                             + QByteArray::number(productId) + (plugged ? " plugged in" : " not plugged in") + ", "
                             + QByteArray::number(length / 1000) + " s");
 
@@ -856,8 +886,9 @@ private slots:
                 watchdog.arm(kStartStopNetMs);
                 events += driver.eventCount();
                 peak = qMax(peak, driver.peakKb());
-                LastWords::note("start " + QByteArray::number(starts) + " ends after " + QByteArray::number(driver.eventCount())
-                                + " events; resident " + QByteArray::number(residentKb() / 1024) + " MB");
+                LastWords::note("start " + QByteArray::number(starts) + " ends after "
+                                + QByteArray::number(driver.eventCount()) + " events; resident "
+                                + QByteArray::number(residentKb() / 1024) + " MB");
             }
             kind = StartKind(roll(0, 3));
         }
