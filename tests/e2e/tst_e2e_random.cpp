@@ -904,5 +904,13 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRandomInput)
+int main(int argc, char **argv)
+{
+    // A case ends by its own clock, and a hang by the hang bound; a long
+    // run outlasts the toolkit's limit for one test function.
+    if (!qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+        qputenv("QTEST_FUNCTION_TIMEOUT", "86400000");
+    TestRandomInput test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_e2e_random.moc"
