@@ -93,6 +93,8 @@ r7_packages+=(xvfb xauth)
 r7_packages+=(sway xwayland qtwayland5)
 # The screens test frames its windows with a window manager of its own.
 r7_packages+=(openbox)
+# xprop reads a window's properties as a desktop reads them (class, icon).
+r7_packages+=(x11-utils)
 
 # The HID layer's tests run against devices emulated by umockdev.
 r7_packages+=(umockdev libumockdev-dev)

@@ -21,9 +21,11 @@
 #include "SharedConstants.h"
 #include "SimpleView.h"
 #include "StartPictures.h"
+#include "StartThreads.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
 #include "Version.h"
+#include "X11Activation.h"
 #include "X11Resources.h"
 
 #include <QDebug>
@@ -37,10 +39,41 @@
 #include <QThread>
 #include <QTimer>
 
+#include <optional>
+#include <utility>
+
+#include <unistd.h>
+
 namespace {
 
 const QString olderDriverExecutable = QStringLiteral("CorvanelleDriver.exe");
 constexpr int promptDelayMs = 200;
+// How long a desktop is given to focus the window a second start asked for.
+constexpr int focusCheckDelayMs = 1500;
+// How long the quit waits for a helper thread of the start's: each does a
+// few file operations.
+constexpr unsigned long helperWaitMs = 3000;
+
+// Starts a helper thread; false, and said why, when it cannot be made (under
+// a limit of processes or threads): the toolkit only warns then.
+bool started(QThread &thread, const char *without)
+{
+    thread.start();
+    if (thread.isRunning() || thread.isFinished())
+        return true;
+    qWarning().noquote() << "App: no thread could be made for" << without;
+    return false;
+}
+
+// Waits a bound for a helper thread; one that does not end is left to the
+// process's end, for it cannot be destroyed while it runs.
+void finish(std::unique_ptr<QThread> &thread, const char *what)
+{
+    if (!thread || thread->wait(helperWaitMs))
+        return;
+    qWarning().noquote() << "App:" << what << "did not end; the quit does not wait for it";
+    static_cast<void>(thread.release());
+}
 
 QSettings settingsFile()
 {
@@ -111,7 +144,8 @@ App::App(int &argc, char **argv)
     loadTranslators();
     loadStyleSheet();
 
-    // Closing a window only hides it; the program keeps running in the tray.
+    // Closing a window hides or minimises it (WindowClosing); the program
+    // keeps running.
     setQuitOnLastWindowClosed(false);
 
     swUpdate = new SWUpdate;
@@ -139,7 +173,7 @@ App::App(int &argc, char **argv)
     connect(simpleView, &SimpleView::hidden, this, &App::closeDialogs);
 
     extensions = new AppExtensions;
-    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::showActiveView);
+    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::openForSecondStart);
     extensions->setPollingEnabled(true);
 
     int lastMouse = 0;
@@ -178,7 +212,11 @@ App::App(int &argc, char **argv)
             QSettings settings = settingsFile();
             SettingsFile::writeIfChanged(settings, QStringLiteral("AutoUpdate"), true);
         }
-        swUpdate->loadSettingsAndCheck();
+        // Its request runs on a thread of the network manager's; one that
+        // is never made leaves it unanswered, and every later one with it.
+        if (StartThreads::threadRefusedDuring([this] { swUpdate->loadSettingsAndCheck(); }))
+            qWarning() << "App: no thread could be made for the update check's connection; no update is found in "
+                          "this run";
     }
 
     registerAutostart();
@@ -192,10 +230,8 @@ App::~App()
         focused->clearFocus();
     ConfigFile::instance()->finishStartLoad();
     StartPictures::release();
-    if (autostartWriter)
-        autostartWriter->wait();
-    if (tlsLoader)
-        tlsLoader->wait();
+    finish(autostartWriter, "the autostart entry's writer");
+    finish(tlsLoader, "the load of the network plugins");
     delete swUpdate;
     delete extensions;
     delete simpleView;
@@ -203,6 +239,16 @@ App::~App()
     delete expertView;
     FWUpdate::destroyInstance();
     // Nothing is saved here: every change was written when it was made.
+
+    // The toolkit waits, as the application object goes, for the work it
+    // handed to a thread it could not make (a host lookup, say), for ever.
+    // Nothing of the program's is left to do; the system lets go of its
+    // locks.
+    if (StartThreads::toolkitThreadRefused()) {
+        qInfo() << "App: the toolkit could not make a thread it would wait for at the end; the program ends "
+                   "without waiting";
+        ::_exit(0);
+    }
 }
 
 void App::setupLogging()
@@ -263,11 +309,18 @@ void App::prepareTls()
 {
     // The start's update check needs both; loaded meanwhile, they cost the
     // GUI thread nothing when its network manager is made.
-    tlsLoader.reset(QThread::create([] {
+    // The first network object makes the network's thread and waits for it.
+    const auto loadPlugins = [] {
+        StartThreads::runEndingWithoutThread(QStringLiteral("the network"), InternetAccess::loadNetworkPlugins);
+    };
+    tlsLoader.reset(QThread::create([loadPlugins] {
         QSslSocket::supportsSsl();
-        InternetAccess::loadNetworkPlugins();
+        loadPlugins();
     }));
-    tlsLoader->start();
+    if (!started(*tlsLoader, "the TLS library and the network plugins; they are loaded on the GUI thread")) {
+        tlsLoader.reset();
+        loadPlugins();
+    }
 }
 
 IntroDialog *App::intro()
@@ -290,7 +343,8 @@ void App::registerAutostart()
         if (!Autostart::registerEntry(productName, executable, "hide", QStringLiteral("corvanelle-r7")))
             qWarning() << "App: could not write the autostart entry" << Autostart::entryPath(productName);
     }));
-    autostartWriter->start();
+    if (!started(*autostartWriter, "the autostart entry; it is written at a later start"))
+        autostartWriter.reset();
 }
 
 void App::updateStyles()
@@ -336,6 +390,11 @@ void App::switchActiveView()
 void App::showActiveView()
 {
     qDebug() << "App: showActiveView";
+    const QByteArray startupId = std::exchange(pendingStartupId, QByteArray());
+    const bool onX11 = platformName() == QLatin1String("xcb");
+    // Before the window maps: the window manager reads it then.
+    if (onX11 && !startupId.isEmpty())
+        X11Activation::setStartupId(quint32(activeView->winId()), startupId);
     if (activeView->isMinimized()) {
         const Qt::WindowStates before = activeView->windowState() & ~Qt::WindowMinimized;
         if (before & Qt::WindowFullScreen)
@@ -350,14 +409,52 @@ void App::showActiveView()
     activeView->show();
     activeView->raise();
     activeView->activateWindow();
+    // The toolkit's request carries the time of the program's last input,
+    // which a window manager takes as stale; this one the launch's.
+    if (onX11 && !startupId.isEmpty())
+        X11Activation::requestActivation(quint32(activeView->winId()), startupId);
+}
+
+void App::openForSecondStart()
+{
+    const AppExtensions::ActivationTokens tokens = extensions->requestTokens();
+    const bool onX11 = platformName() == QLatin1String("xcb");
+    // Where the launcher set only a Wayland token, it goes as the startup
+    // id: the X11 window has nothing else to offer. A native Wayland window
+    // cannot hand either on (the toolkit takes a token only at its start).
+    if (onX11)
+        pendingStartupId = tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
+    const bool tokenUsed = !pendingStartupId.isEmpty();
+    const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
+    showActiveView();
+    if (focusRefusalLogged)
+        return;
+    QPointer<QWidget> view = activeView;
+    QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, hadToken, onX11] {
+        if (focusRefusalLogged || !view)
+            return;
+        // What the window manager says, where it says it.
+        const std::optional<bool> active =
+            onX11 ? X11Activation::isActive(quint32(view->winId())) : std::optional<bool>();
+        if (active.value_or(view->isActiveWindow()))
+            return;
+        focusRefusalLogged = true;
+        const QString what = tokenUsed  ? QStringLiteral("with the start's activation token")
+                             : !hadToken ? QStringLiteral("the start had no activation token")
+                                         : QStringLiteral("the start's activation token cannot be handed on by a "
+                                                          "native Wayland window");
+        qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and the desktop kept "
+                                            "the focus elsewhere (its focus rules decide; sway marks the window "
+                                            "urgent unless focus_on_window_activation is focus)")
+                                 .arg(what);
+    });
 }
 
 void App::applicationStateChanged(Qt::ApplicationState state)
 {
     if (state != Qt::ApplicationActive || openState != 1 || !activeView->isVisible())
         return;
-    // Marked first: the intro dialog runs modally, and the application may
-    // be activated again meanwhile.
+    // Marked first: an activation from inside what follows finds it done.
     openState = 2;
     settingsFile().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
     qInfo() << "Opening Window in"

@@ -64,6 +64,9 @@ public slots:
     void restoreFirmware(int stage);
 
 private:
+    // A second start asked for the window: shown with its tokens, and what
+    // the desktop then did is logged once when it kept the focus elsewhere.
+    void openForSecondStart();
     void startPictures();
     void loadTranslators();
     void loadStyleSheet();
@@ -101,6 +104,10 @@ private:
     QTranslator appTranslator;
     std::unique_ptr<QThread> autostartWriter;
     std::unique_ptr<QThread> tlsLoader;
+
+    // The startup id that the next showActiveView hands the window manager.
+    QByteArray pendingStartupId;
+    bool focusRefusalLogged = false;
 
     bool promptOpen = false;
     // The window-level Back press being dispatched: the widget it goes on to

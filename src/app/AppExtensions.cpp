@@ -2,8 +2,25 @@
 
 #include "SingleInstanceGuard.h"
 #include "UserPrivateFolder.h"
+#include "X11Activation.h"
 
+#include <QFile>
 #include <QtGlobal>
+
+namespace {
+
+// Launchers' tokens are short printable words; anything else is not one.
+constexpr int maximumTokenLength = 512;
+
+bool isToken(const QByteArray &token)
+{
+    return X11Activation::isUsable(token);
+}
+
+const QByteArray startupIdKey = QByteArrayLiteral("DESKTOP_STARTUP_ID");
+const QByteArray activationTokenKey = QByteArrayLiteral("XDG_ACTIVATION_TOKEN");
+
+} // namespace
 
 const QString AppExtensions::flagName = QStringLiteral("7f6e64af-2f9d-4bb8-a632-d7208e7cdedf");
 
@@ -99,17 +116,66 @@ void AppExtensions::checkOpenRequest()
     if (!flag)
         return;
     const bool requested = *flag == 1;
-    if (requested)
+    if (requested) {
         storeFlag(flag, 0);
+        lastTokens = takeTokens();
+    }
     unlockFlag();
     // Emitted after unlocking: a receiver may run a nested event loop.
     if (requested)
         emit sigOpenWindow();
 }
 
-void AppExtensions::requestOpenWindow()
+AppExtensions::ActivationTokens AppExtensions::tokensFromEnvironment()
+{
+    return {qgetenv(startupIdKey.constData()), qgetenv(activationTokenKey.constData())};
+}
+
+QString AppExtensions::tokenFile() const
+{
+    return UserPrivateFolder::filePath(folder, flagName + QStringLiteral(".tokens"));
+}
+
+void AppExtensions::writeTokens(const ActivationTokens &tokens)
+{
+    // A request without tokens leaves none of an earlier one behind.
+    QFile::remove(tokenFile());
+    QByteArray text;
+    if (isToken(tokens.startupId))
+        text += startupIdKey + '=' + tokens.startupId + '\n';
+    if (isToken(tokens.activationToken))
+        text += activationTokenKey + '=' + tokens.activationToken + '\n';
+    if (text.isEmpty())
+        return;
+    QFile file(tokenFile());
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        file.write(text);
+}
+
+AppExtensions::ActivationTokens AppExtensions::takeTokens()
+{
+    ActivationTokens tokens;
+    QFile file(tokenFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return tokens;
+    const QList<QByteArray> lines = file.read(4 * maximumTokenLength).split('\n');
+    file.remove();
+    for (const QByteArray &line : lines) {
+        const QByteArray value = line.mid(line.indexOf('=') + 1);
+        if (!isToken(value))
+            continue;
+        if (line.startsWith(startupIdKey + '='))
+            tokens.startupId = value;
+        else if (line.startsWith(activationTokenKey + '='))
+            tokens.activationToken = value;
+    }
+    return tokens;
+}
+
+void AppExtensions::requestOpenWindow(const ActivationTokens &tokens)
 {
     if (qint64 *flag = lockFlag()) {
+        writeTokens(tokens);
         storeFlag(flag, 1);
         unlockFlag();
     }
@@ -121,6 +187,7 @@ void AppExtensions::clearOpenRequest()
         return;
     if (qint64 *flag = lockFlag()) {
         storeFlag(flag, 0);
+        QFile::remove(tokenFile());
         unlockFlag();
     }
 }

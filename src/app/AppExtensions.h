@@ -9,6 +9,7 @@
 #include "ProcessLock.h"
 #include "UserSharedMemory.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
@@ -25,9 +26,22 @@ public:
     ~AppExtensions() override;
 
     void setPollingEnabled(bool on);
-    // Asks the running instance to open its window. Does nothing when the flag
-    // segment could neither be attached nor created.
-    void requestOpenWindow();
+    // The proof a launcher gives a start that the user made it; a desktop
+    // gives the window the focus on it.
+    struct ActivationTokens
+    {
+        QByteArray startupId;       // DESKTOP_STARTUP_ID, for X11 windows
+        QByteArray activationToken; // XDG_ACTIVATION_TOKEN, for Wayland ones
+    };
+    // This process's, as its environment holds them.
+    static ActivationTokens tokensFromEnvironment();
+
+    // Asks the running instance to open its window, handing it the start's
+    // tokens. Does nothing when the flag segment could neither be attached
+    // nor created.
+    void requestOpenWindow(const ActivationTokens &tokens = ActivationTokens());
+    // The tokens of the request sigOpenWindow was emitted for.
+    ActivationTokens requestTokens() const { return lastTokens; }
     // Drops a request that nobody handled (its instance was killed first);
     // the first instance does so when it takes the guard.
     void clearOpenRequest();
@@ -51,6 +65,10 @@ private:
     // sees half a write.
     qint64 peekFlag() const;
     static void storeFlag(qint64 *flag, qint64 value);
+    // The tokens go in a file beside the flag, written and taken under its lock.
+    QString tokenFile() const;
+    void writeTokens(const ActivationTokens &tokens);
+    ActivationTokens takeTokens();
 
     QString setUpProblem;
     const QString folder;
@@ -58,4 +76,5 @@ private:
     // The segment's lock, held around every access, attach, create and detach.
     ProcessLock flagLock;
     QTimer timer;
+    ActivationTokens lastTokens;
 };

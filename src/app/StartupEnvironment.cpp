@@ -1,9 +1,11 @@
 #include "StartupEnvironment.h"
 
 #include "SettingsFile.h"
+#include "SharedConstants.h"
 
 #include <QDebug>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <optional>
 
@@ -23,6 +25,9 @@ void apply()
     // by (argv[0]), which a link or a copy changes.
     QCoreApplication::setApplicationName(SettingsFile::applicationName());
     QCoreApplication::setOrganizationName(QString());
+    // Without it a desktop cannot tie the window to its entry: the dock and
+    // the task switcher show a generic icon and name.
+    QGuiApplication::setDesktopFileName(desktopEntryName);
     const QByteArray platform = platformFor(QProcessEnvironment::systemEnvironment());
     if (platform.isEmpty())
         return;
@@ -34,6 +39,7 @@ void apply()
 
 void applicationBuilt()
 {
+    QGuiApplication::setWindowIcon(QIcon(appIconResource));
     if (ownChoice) {
         ownChoice = false;
         if (foundPlatform)

@@ -8,12 +8,15 @@
 namespace StartupEnvironment {
 
 // Sets the application name (no organisation name), which names the per-user
-// folders whatever the executable is called, and asks the toolkit for the
-// platform that platformFor() chooses in this process's environment.
+// folders whatever the executable is called and is the X11 class of every
+// window (the desktop entry's StartupWMClass); the desktop file name, the
+// Wayland app id; and asks the toolkit for the platform that platformFor()
+// chooses in this process's environment.
 void apply();
 
 // Once the application object exists (the toolkit has read its platform
-// variable) and the log is set up: puts the platform variable back as the
+// variable) and the log is set up: gives every window the program's icon;
+// puts the platform variable back as the
 // program found it, so that the programs it starts (the browser, an
 // installer) choose their own; and, when the platform asked for is Wayland
 // beside an X display, logs once that foreground detection and recording

@@ -4,6 +4,7 @@
 #include "QuitOnSignal.h"
 #include "SettingsFile.h"
 #include "SingleInstanceGuard.h"
+#include "StartThreads.h"
 #include "StartupEnvironment.h"
 
 #include <QDateTime>
@@ -11,7 +12,10 @@
 #include <QSettings>
 #include <QStringList>
 
+#include <cstdio>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,18 @@ void logRefusedStart(const SingleInstanceGuard &guard, const AppExtensions &exte
                                                QDateTime::currentDateTime()));
 }
 
+// Before the log is set up, as logRefusedStart writes, and on the error
+// output for whoever started it.
+void logEndedStart(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+    const QSettings settings(SettingsFile::pathBeforeApplication(), QSettings::IniFormat);
+    if (settings.value("DisableLogging", false).toBool())
+        return;
+    LogFile::appendLogLine(LogFile::formatLine(QtCriticalMsg, text, settings.value("VerboseLogging", false).toBool(),
+                                               QDateTime::currentDateTime()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -41,16 +57,30 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
 
-    SingleInstanceGuard guard(SingleInstanceGuard::keyFromArguments(arguments));
+    auto guard = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::keyFromArguments(arguments));
     auto extensions = std::make_unique<AppExtensions>();
-    if (!guard.tryAcquire()) {
-        extensions->requestOpenWindow();
-        logRefusedStart(guard, *extensions);
+    if (!guard->tryAcquire()) {
+        // The launcher's proof that the user started the program goes to
+        // the window's owner, for the desktop to give it the focus.
+        extensions->requestOpenWindow(AppExtensions::tokensFromEnvironment());
+        logRefusedStart(*guard, *extensions);
         return 0;
     }
     // A request that an instance killed before its next poll left behind is
     // not this start's: a hidden start stays hidden.
     extensions->clearOpenRequest();
+
+    const QString missing = StartThreads::make();
+    if (!missing.isEmpty()) {
+        logEndedStart(QStringLiteral("Start: no thread could be made for %1 (the user's limit of processes or "
+                                     "threads is reached); the program cannot run without it and ends")
+                          .arg(missing));
+        // The lock is let go of for the next start. The toolkit would wait
+        // for the thread it lacks at its exit: the process ends here.
+        extensions.reset();
+        guard.reset();
+        ::_exit(1);
+    }
 
     auto settings = std::make_unique<QSettings>(SettingsFile::pathBeforeApplication(), QSettings::IniFormat);
     App::setHighDpiPolicy(settings->value("EnableHighDpiScaling", true).toBool());
@@ -59,7 +89,7 @@ int main(int argc, char *argv[])
     {
         App app(argc, argv);
         // Logged only now: App sets the log up.
-        for (const QString &problem : {guard.problem(), extensions->problem()}) {
+        for (const QString &problem : {guard->problem(), extensions->problem()}) {
             if (!problem.isEmpty())
                 qWarning().noquote() << problem;
         }
@@ -67,6 +97,8 @@ int main(int argc, char *argv[])
         // ends the program here.
         if (!QuitOnSignal::quitRequested())
             result = app.exec();
+        // Whatever the quit waits for, it ends within a bound.
+        QuitOnSignal::boundTheQuit();
     }
     settings.reset();
     extensions.reset();

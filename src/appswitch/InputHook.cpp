@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QKeyEvent>
 
 namespace {
@@ -16,6 +17,7 @@ struct HookState
     std::unique_ptr<InputHookBackend> backend;
     InputHook *owner = nullptr;
     bool noDesktopLogged = false;
+    bool otherPlatformLogged = false;
 };
 
 HookState &state()
@@ -90,12 +92,22 @@ void InputHook::start()
     }
     s.owner = this;
     active = true;
-    watchingDesktop = backend().start();
-    if (watchingDesktop)
-        return;
-    if (!s.noDesktopLogged) {
-        s.noDesktopLogged = true;
-        qWarning() << "InputHook: no desktop to watch; only keys typed into the program's own windows are recorded";
+    const QString platform = QGuiApplication::platformName();
+    if (!backend().reaches(platform)) {
+        if (!s.otherPlatformLogged) {
+            s.otherPlatformLogged = true;
+            qWarning().noquote() << "InputHook: the program's windows are on" << platform
+                                 << "where the desktop watch does not reach; only keys typed into the program's own"
+                                    " windows are recorded";
+        }
+    } else {
+        watchingDesktop = backend().start();
+        if (watchingDesktop)
+            return;
+        if (!s.noDesktopLogged) {
+            s.noDesktopLogged = true;
+            qWarning() << "InputHook: no desktop to watch; only keys typed into the program's own windows are recorded";
+        }
     }
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);

@@ -14,7 +14,10 @@ class InputHookBackend;
 // the window under the pointer. Each recorder owns its InputHook and calls
 // start and stop as it toggles recording.
 //
-// Without a desktop to watch (no X11 display) start() logs that once and
+// Without a desktop to watch (no X11 display), or when the program's windows
+// are on a platform the watch does not reach (a native Wayland client beside
+// XWayland: the keys go to its windows, not to XWayland), start() logs that
+// once and
 // installs this object as the application's event filter instead: the
 // program's own key events then arrive as keyRecorded with their Qt key
 // code and are consumed, and a mouse press in the program emits

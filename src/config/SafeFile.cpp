@@ -117,9 +117,12 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
     Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failed(reason, errno);
-    const bool copied = copyContents(in.get(), out.get(), status.st_size)
-                        && ::fchmod(out.get(), status.st_mode & 07777) == 0 && ::fsync(out.get()) == 0 && out.close()
-                        && std::rename(temporary.constData(), to.constData()) == 0;
+    bool copied = copyContents(in.get(), out.get(), status.st_size);
+    // The permissions where the file system keeps them (a FAT disk does not).
+    if (copied)
+        ::fchmod(out.get(), status.st_mode & 07777);
+    copied =
+        copied && ::fsync(out.get()) == 0 && out.close() && std::rename(temporary.constData(), to.constData()) == 0;
     if (!copied) {
         const int error = errno;
         ::unlink(temporary.constData());

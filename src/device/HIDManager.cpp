@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <vector>
 
 HIDManager::HIDManager(QObject *parent)
@@ -90,7 +91,21 @@ void HIDManager::subscribe()
             std::lock_guard<std::mutex> lock(startMutex);
             started = false;
         }
-        readThread = std::make_unique<std::thread>(&HIDManager::read_thread, this, device, deviceGeneration);
+        try {
+            readThread = std::make_unique<std::thread>(&HIDManager::read_thread, this, device, deviceGeneration);
+        } catch (const std::system_error &error) {
+            // Without its reader the mouse cannot answer: it is left closed,
+            // as if it were not there, and found again when it is plugged in.
+            running = false;
+            qWarning().nospace() << "HIDManager: no thread could be made to read the mouse, it is not used - "
+                                 << error.what();
+            const int fd = device;
+            device = -1;
+            HidrawFile::close(fd);
+            devicePath.clear();
+            mousePID = 0;
+            return;
+        }
         std::unique_lock<std::mutex> lock(startMutex);
         startCondition.wait(lock, [this] { return started; });
     }

@@ -1,6 +1,8 @@
 #include "ExpertTray.h"
 
 #include "DisplayText.h"
+#include "SharedConstants.h"
+#include "WindowClosing.h"
 #include "X11TrayArea.h"
 
 #include <QAction>
@@ -83,9 +85,9 @@ void tellOnce(const char *line)
     }
 }
 
-const char *const noTrayYet = "ExpertView: the desktop has no tray yet; the icon shows when one comes (start the"
-                              " program again to open its window)";
-const char *const noTray = "ExpertView: the desktop has no tray; start the program again to open its window";
+const char *const noTrayYet = "ExpertView: the desktop has no tray yet; the icon shows when one comes (until then"
+                              " closing the window minimises it)";
+const char *const noTray = "ExpertView: the desktop has no tray; closing the window minimises it";
 
 } // namespace
 
@@ -105,7 +107,8 @@ ExpertTray::ExpertTray(QWidget *window)
     // so where a tray may come later it waits for one.
     if (!trayMayComeLater()) {
         makeIcon();
-        if (!QSystemTrayIcon::isSystemTrayAvailable())
+        WindowClosing::setTrayShown(QSystemTrayIcon::isSystemTrayAvailable());
+        if (!WindowClosing::trayShown())
             tellOnce(noTray);
     } else if (watchBus()) {
         lookFirst();
@@ -117,6 +120,7 @@ ExpertTray::ExpertTray(QWidget *window)
 
 ExpertTray::~ExpertTray()
 {
+    WindowClosing::setTrayShown(false);
     stopWatching();
     // The toolkit's tray menu on the session bus frees its entry for an
     // action when the action leaves the menu, not with the menu. The menu,
@@ -163,6 +167,7 @@ void ExpertTray::firstLookDone(bool hostThere)
     if (hostThere || (onX11() && X11TrayArea::present())) {
         stopWatching();
         showIcon();
+        WindowClosing::setTrayShown(true);
         return;
     }
     if (onX11()) {
@@ -177,7 +182,8 @@ void ExpertTray::firstLookDone(bool hostThere)
     }
     // Nothing could bring a tray: the toolkit's own choice.
     showIcon();
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    WindowClosing::setTrayShown(QSystemTrayIcon::isSystemTrayAvailable());
+    if (!WindowClosing::trayShown())
         tellOnce(noTray);
 }
 
@@ -238,11 +244,12 @@ void ExpertTray::trayCame()
     stopWatching();
     qInfo() << "ExpertView: the desktop's tray is there now; showing the icon";
     showIcon();
+    WindowClosing::setTrayShown(true);
 }
 
 void ExpertTray::makeIcon()
 {
-    m_icon = new QSystemTrayIcon(QIcon(QStringLiteral(":/ico/AppIcon_128.png")), m_window);
+    m_icon = new QSystemTrayIcon(QIcon(appIconResource), m_window);
     connect(m_icon, &QSystemTrayIcon::activated, this, &ExpertTray::trayActivated);
 }
 

@@ -14,8 +14,9 @@
 // or a host registering with it, both reported by the bus) or, on X11, a
 // tray area (looked for every two seconds during the first minute after the
 // first look). Until then icon() is null; the menu is built all the same. A
-// desktop without a tray is logged once per run; the window is then reached
-// by starting the program again.
+// desktop without a tray is logged once per run; the windows are then
+// minimised rather than hidden when closed (WindowClosing), until a tray
+// comes.
 //
 // The bus is never waited for: whether the watcher is there and has a host
 // is asked without blocking and the icon comes with the answers, so a

@@ -26,6 +26,7 @@
 #include "SimpleModel.h"
 #include "StyleToggleSlider.h"
 #include "Version.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_MainWindow.h"
 
@@ -199,6 +200,8 @@ void ExpertView::setupViews()
         resize(width(), 1000);
     // The bars' widths are the window's least where the screen has room.
     WindowFit::keepOnScreen(this, size(), QSize(), {ui->frame_top, ui->frame_bottom});
+    // Where the user left it, else centred.
+    WindowFit::rememberPlace(this, QStringLiteral("ExpertViewPosition"));
 }
 
 // The mouse and the pages between the two bars scroll where the screen is
@@ -325,7 +328,7 @@ void ExpertView::simpleModeButton()
 void ExpertView::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (isFullScreen()) {
+    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

@@ -23,24 +23,32 @@ QHash<QString, QElapsedTimer> &silentBuses()
 
 } // namespace
 
-bool hasOwner(const QDBusConnection &bus, const QString &name)
+Presence presence(const QDBusConnection &bus, const QString &name)
 {
     if (!bus.isConnected())
-        return false;
+        return Presence::NotOwned;
     const QDBusMessage question =
         QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                                        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"))
         << name;
     const auto silent = silentBuses().constFind(bus.name());
     if (silent != silentBuses().cend() && silent->elapsed() < silenceMs)
-        return false;
+        return Presence::Unanswered;
     const QDBusMessage reply = bus.call(question, QDBus::Block, answerTimeoutMs);
-    if (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() == QDBusError::NoReply)
+    if (reply.type() == QDBusMessage::ErrorMessage && QDBusError(reply).type() == QDBusError::NoReply) {
         silentBuses()[bus.name()].start();
-    else
-        silentBuses().remove(bus.name());
+        return Presence::Unanswered;
+    }
+    silentBuses().remove(bus.name());
     return reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()
-           && reply.arguments().constFirst().toBool();
+                   && reply.arguments().constFirst().toBool()
+               ? Presence::Owned
+               : Presence::NotOwned;
+}
+
+bool hasOwner(const QDBusConnection &bus, const QString &name)
+{
+    return presence(bus, name) == Presence::Owned;
 }
 
 } // namespace BusNames

@@ -5,6 +5,7 @@
 #include "SwayWindowSystem.h"
 #include "X11WindowSystem.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 
 DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
@@ -12,11 +13,37 @@ DesktopWindowSystem::DesktopWindowSystem(QObject *parent)
         waylandCandidates(), [] { return std::make_unique<X11WindowSystem>(); }, parent)
 {}
 
+namespace {
+
+// After a probe went unanswered the candidates are asked again after the
+// first wait, then after waits each twice the one before, so many times:
+// 1 s up to 64 s, two minutes in all, long past a slow login.
+constexpr int firstRecheckMs = 1000;
+constexpr int recheckCount = 7;
+
+} // namespace
+
+DesktopWindowSystem::Answer DesktopWindowSystem::answerOf(BusNames::Presence presence)
+{
+    switch (presence) {
+    case BusNames::Presence::Owned:
+        return Answer::Yes;
+    case BusNames::Presence::NotOwned:
+        return Answer::No;
+    case BusNames::Presence::Unanswered:
+        break;
+    }
+    return Answer::Unanswered;
+}
+
 DesktopWindowSystem::DesktopWindowSystem(std::vector<Candidate> waylandCandidates, Factory x11, QObject *parent)
     : WindowSystem(parent)
     , candidates(std::move(waylandCandidates))
     , makeX11(std::move(x11))
-{}
+{
+    recheck.setSingleShot(true);
+    connect(&recheck, &QTimer::timeout, this, &DesktopWindowSystem::askAgain);
+}
 
 DesktopWindowSystem::~DesktopWindowSystem() = default;
 
@@ -26,13 +53,14 @@ std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidat
     // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
     // the desktops reached over D-Bus come after it, each by its bus name.
     return {
-        {QStringLiteral("sway"), &SwayWindowSystem::available, [] { return std::make_unique<SwayWindowSystem>(); }},
+        {QStringLiteral("sway"), [] { return SwayWindowSystem::available() ? Answer::Yes : Answer::No; },
+         [] { return std::make_unique<SwayWindowSystem>(); }},
         // KDE Plasma: KWin's own name on the session bus.
-        {QStringLiteral("KWin"), [] { return KWinWindowSystem::available(); },
+        {QStringLiteral("KWin"), [] { return answerOf(KWinWindowSystem::presence()); },
          [] { return std::make_unique<KWinWindowSystem>(); }},
         // GNOME Shell: our extension's name, or the shell's own, which is then
         // asked to enable the extension when watching starts.
-        {QStringLiteral("GNOME Shell"), [] { return GnomeShellWindowSystem::available(); },
+        {QStringLiteral("GNOME Shell"), [] { return answerOf(GnomeShellWindowSystem::presence()); },
          [] { return std::make_unique<GnomeShellWindowSystem>(); }},
     };
     // ---- end of the candidates ----
@@ -44,28 +72,90 @@ bool DesktopWindowSystem::waylandSession()
            || qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
 }
 
+const DesktopWindowSystem::Candidate *DesktopWindowSystem::firstAnswering(bool &unanswered) const
+{
+    unanswered = false;
+    for (const Candidate &candidate : candidates) {
+        const Answer answer = candidate.answers();
+        if (answer == Answer::Yes)
+            return &candidate;
+        unanswered = unanswered || answer == Answer::Unanswered;
+    }
+    return nullptr;
+}
+
 WindowSystem &DesktopWindowSystem::chosen()
 {
     if (backend)
         return *backend;
     if (waylandSession()) {
-        for (const Candidate &candidate : candidates) {
-            if (candidate.answers()) {
-                backend = candidate.make();
-                backendName = candidate.name;
-                break;
-            }
+        bool unanswered = false;
+        if (const Candidate *candidate = firstAnswering(unanswered)) {
+            follow(candidate->make(), candidate->name);
+            return *backend;
         }
-        if (!backend) {
+        if (unanswered) {
+            qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface does not answer"
+                                    " yet; following the XWayland windows until it does";
+            recheck.start(firstRecheckMs);
+            // Not asked while the program ends.
+            if (QCoreApplication *application = QCoreApplication::instance())
+                connect(application, &QCoreApplication::aboutToQuit, &recheck, &QTimer::stop);
+        } else {
             qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
                                     " following the XWayland windows only";
         }
     }
-    if (!backend) {
-        backend = makeX11();
-        backendName = QStringLiteral("X11");
+    follow(makeX11(), QStringLiteral("X11"));
+    return *backend;
+}
+
+void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QString &name)
+{
+    if (backend) {
+        backend->disconnect(this);
+        if (watching)
+            backend->stopWatching();
     }
+    backend = std::move(windows);
+    backendName = name;
     qDebug().noquote() << "DesktopWindowSystem: following the windows through" << backendName;
     connect(backend.get(), &WindowSystem::activeWindowChanged, this, &WindowSystem::activeWindowChanged);
-    return *backend;
+    if (watching)
+        backend->startWatching();
+}
+
+void DesktopWindowSystem::askAgain()
+{
+    bool unanswered = false;
+    if (const Candidate *candidate = firstAnswering(unanswered)) {
+        follow(candidate->make(), candidate->name);
+        // The window in front as the desktop tells it, where it tells at once.
+        if (watching && backend->activeWindow() != 0)
+            emit activeWindowChanged(backend->activeWindow());
+        return;
+    }
+    if (!unanswered) {
+        qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
+                                " following the XWayland windows only";
+        return;
+    }
+    if (++rechecks < recheckCount) {
+        recheck.start(firstRecheckMs << rechecks);
+        return;
+    }
+    qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface did not answer;"
+                            " following the XWayland windows only";
+}
+
+void DesktopWindowSystem::startWatching()
+{
+    watching = true;
+    chosen().startWatching();
+}
+
+void DesktopWindowSystem::stopWatching()
+{
+    watching = false;
+    chosen().stopWatching();
 }

@@ -1,29 +1,44 @@
 #pragma once
+#include "BusNames.h"
 #include "WindowSystem.h"
+
+#include <QTimer>
 
 #include <functional>
 #include <memory>
 #include <vector>
 
-// The desktop's windows through the interface the session offers, chosen once
-// when detection starts (startWatching or the first question): an X11 session
+// The desktop's windows through the interface the session offers, chosen when
+// detection starts (startWatching or the first question): an X11 session
 // keeps X11WindowSystem; a Wayland session takes the first of its candidates
 // that answers, and without one keeps X11WindowSystem, which then sees the
-// XWayland windows only, and says so once in the log. Every call is passed on
-// to the chosen window system, its notices too.
+// XWayland windows only, and says so once in the log. When a candidate's probe
+// went unanswered (a busy bus at login), the candidates are asked again after
+// a second, then after ever longer waits, until one answers, which is then
+// followed instead, or none may any more. Every call is passed on to the
+// chosen window system, its notices too.
 class DesktopWindowSystem : public WindowSystem
 {
     Q_OBJECT
 
 public:
     using Factory = std::function<std::unique_ptr<WindowSystem>()>;
+    enum class Answer {
+        Yes,
+        No,
+        // No answer in time: asked again later.
+        Unanswered,
+    };
     struct Candidate
     {
         QString name;
         // Must answer without keeping the GUI thread noticeably.
-        std::function<bool()> answers;
+        std::function<Answer()> answers;
         Factory make;
     };
+
+    // A bus name's presence as a candidate's answer.
+    static Answer answerOf(BusNames::Presence presence);
 
     // The program's own: waylandCandidates() and X11WindowSystem.
     explicit DesktopWindowSystem(QObject *parent = nullptr);
@@ -46,12 +61,21 @@ public:
     QVector<WindowId> descendants(WindowId window) override { return chosen().descendants(window); }
     QVector<WindowId> topLevelWindows() override { return chosen().topLevelWindows(); }
     QIcon windowIcon(WindowId window) override { return chosen().windowIcon(window); }
-    void startWatching() override { chosen().startWatching(); }
-    void stopWatching() override { chosen().stopWatching(); }
+    void startWatching() override;
+    void stopWatching() override;
 
 private:
+    // The first candidate that answers yes; none when none does, with
+    // unanswered set when one did not answer.
+    const Candidate *firstAnswering(bool &unanswered) const;
+    void follow(std::unique_ptr<WindowSystem> windows, const QString &name);
+    void askAgain();
+
     std::vector<Candidate> candidates;
     Factory makeX11;
     std::unique_ptr<WindowSystem> backend;
     QString backendName;
+    bool watching = false;
+    QTimer recheck;
+    int rechecks = 0;
 };

@@ -50,7 +50,18 @@ void whenAnswered(QObject *receiver, const QDBusPendingCall &call, Done done)
 
 bool GnomeShellWindowSystem::available(const QDBusConnection &bus)
 {
-    return BusNames::hasOwner(bus, serviceName) || BusNames::hasOwner(bus, shellService);
+    return presence(bus) == BusNames::Presence::Owned;
+}
+
+BusNames::Presence GnomeShellWindowSystem::presence(const QDBusConnection &bus)
+{
+    const BusNames::Presence extension = BusNames::presence(bus, serviceName);
+    if (extension == BusNames::Presence::Owned)
+        return extension;
+    const BusNames::Presence shell = BusNames::presence(bus, shellService);
+    if (shell == BusNames::Presence::Owned || extension == BusNames::Presence::NotOwned)
+        return shell;
+    return BusNames::Presence::Unanswered;
 }
 
 QString GnomeShellWindowSystem::extensionFor(const QString &shellVersion)
@@ -172,7 +183,7 @@ void GnomeShellWindowSystem::focusChanged(const QDBusMessage &message)
         return;
     }
     if (message.signature() != windowSignature) {
-        logOnce(QStringLiteral("focus ") + message.signature(),
+        logOnce(QStringLiteral("focus form"),
                 QStringLiteral("ignored a focus notice of the unexpected form \"%1\"").arg(message.signature()));
         return;
     }
@@ -327,7 +338,7 @@ bool GnomeShellWindowSystem::takeWindowList(const QDBusMessage &reply)
         return false;
     }
     if (reply.signature() != QLatin1String("a(tuss)")) {
-        logOnce(QStringLiteral("list ") + reply.signature(),
+        logOnce(QStringLiteral("list form"),
                 QStringLiteral("ignored a window list of the unexpected form \"%1\"").arg(reply.signature()));
         return false;
     }

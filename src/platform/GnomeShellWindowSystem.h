@@ -1,4 +1,5 @@
 #pragma once
+#include "BusNames.h"
 #include "WarnOnce.h"
 #include "WindowSystem.h"
 
@@ -41,8 +42,9 @@ public:
 
     // Whether this is a GNOME Shell session: the extension's name or the
     // shell's own on the session bus. Short questions to the bus daemon, not
-    // to the shell.
+    // to the shell. presence also tells a bus that did not answer in time.
     static bool available(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    static BusNames::Presence presence(const QDBusConnection &bus = QDBusConnection::sessionBus());
     // The extension's form that a shell of that version ("43.9", "45.rc")
     // loads.
     static QString extensionFor(const QString &shellVersion);

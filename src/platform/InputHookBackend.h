@@ -14,6 +14,11 @@ public:
     explicit InputHookBackend(QObject *parent = nullptr);
     ~InputHookBackend() override;
 
+    // Whether keys meant for the windows of that window platform (as
+    // QGuiApplication::platformName() names it) pass through the watched
+    // desktop: a program's windows on another display system never see
+    // their keys held or reported by it.
+    virtual bool reaches(const QString &platform) const = 0;
     // Starts watching; a second call does nothing. False when the desktop
     // cannot be watched (no X11 display): nothing is reported then.
     virtual bool start() = 0;

@@ -74,7 +74,12 @@ KWinWindowSystem::~KWinWindowSystem()
 
 bool KWinWindowSystem::available(const QDBusConnection &bus)
 {
-    return BusNames::hasOwner(bus, kwinService);
+    return presence(bus) == BusNames::Presence::Owned;
+}
+
+BusNames::Presence KWinWindowSystem::presence(const QDBusConnection &bus)
+{
+    return BusNames::presence(bus, kwinService);
 }
 
 QString KWinWindowSystem::scriptName() const

@@ -1,4 +1,5 @@
 #pragma once
+#include "BusNames.h"
 #include "WarnOnce.h"
 #include "WindowSystem.h"
 
@@ -36,8 +37,10 @@ public:
     explicit KWinWindowSystem(QObject *parent = nullptr);
     ~KWinWindowSystem() override;
 
-    // Whether KWin is on the bus, asked with a short time limit.
+    // Whether KWin is on the bus, asked with a short time limit; presence
+    // also tells a bus that did not answer in time.
     static bool available(const QDBusConnection &bus = QDBusConnection::sessionBus());
+    static BusNames::Presence presence(const QDBusConnection &bus = QDBusConnection::sessionBus());
 
     WindowId activeWindow() override;
     quint32 windowProcessId(WindowId window) override;

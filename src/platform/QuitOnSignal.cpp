@@ -17,6 +17,45 @@ bool connected = false;
 bool requested = false;
 // Set by the first SIGTERM or SIGINT; lock-free, so the handler may use it.
 std::atomic_flag insistSeen = ATOMIC_FLAG_INIT;
+// Set once the quit's bound runs.
+std::atomic_flag boundArmed = ATOMIC_FLAG_INIT;
+// The quit signal acted on, or 0 when the program quit of itself.
+volatile std::sig_atomic_t quitSignal = 0;
+// How long a quit may take, from the signal or from the end of the main
+// event loop: a start that waits (for a thread that was never made, say)
+// cannot hold the single-instance lock any longer. Plenty for any quit.
+constexpr unsigned quitBoundSeconds = 10;
+
+void armBound()
+{
+    if (!boundArmed.test_and_set())
+        ::alarm(quitBoundSeconds);
+}
+
+void endWithSignal(int signal)
+{
+    struct sigaction defaultAction = {};
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+    ::sigaction(signal, &defaultAction, nullptr);
+    ::raise(signal);
+}
+
+// The quit took longer than its bound: the process ends, as the signal's
+// default action would have ended it, and the system lets go of its locks.
+void onOverdue(int)
+{
+    static const char text[] = "The program did not end within its bound after it was asked to quit; it ends now\n";
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    if (quitSignal != 0) {
+        sigset_t quitSignals;
+        sigemptyset(&quitSignals);
+        sigaddset(&quitSignals, quitSignal);
+        ::sigprocmask(SIG_UNBLOCK, &quitSignals, nullptr);
+        endWithSignal(quitSignal);
+    }
+    ::_exit(1);
+}
 
 void onSignal(int signal)
 {
@@ -28,16 +67,17 @@ void onSignal(int signal)
         // insists, and it ends at once as if the signal were not caught. The
         // signal stays blocked until this handler returns. A log-out's
         // SIGHUP, which follows its SIGTERM, does not count.
-        struct sigaction defaultAction = {};
-        defaultAction.sa_handler = SIG_DFL;
-        sigemptyset(&defaultAction.sa_mask);
-        ::sigaction(signal, &defaultAction, nullptr);
-        ::raise(signal);
+        endWithSignal(signal);
     } else {
         // The write end does not block: once bytes wait unread, the program
         // knows already, and this one is dropped.
         const char byte = 1;
         [[maybe_unused]] const auto written = ::write(signalPipe[0], &byte, 1);
+        // The event loop that reads it may never run again (the GUI thread
+        // waits for another, say).
+        if (quitSignal == 0)
+            quitSignal = signal;
+        armBound();
     }
     errno = savedErrno;
 }
@@ -57,6 +97,10 @@ void install()
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(sig, &action, nullptr);
+    struct sigaction overdue = {};
+    overdue.sa_handler = onOverdue;
+    sigemptyset(&overdue.sa_mask);
+    ::sigaction(SIGALRM, &overdue, nullptr);
 }
 
 void connectToApplication()
@@ -79,6 +123,12 @@ void connectToApplication()
 bool quitRequested()
 {
     return requested;
+}
+
+void boundTheQuit()
+{
+    if (signalPipe[0] != -1)
+        armBound();
 }
 
 } // namespace QuitOnSignal

@@ -15,4 +15,7 @@ void connectToApplication();
 // A signal was acted on: the program is ending, and its main event loop is
 // not to be entered (it would run on).
 bool quitRequested();
+// The main event loop has returned: the process ends within the same bound,
+// whatever the quit waits for.
+void boundTheQuit();
 } // namespace QuitOnSignal

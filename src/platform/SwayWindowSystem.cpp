@@ -5,15 +5,20 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QFutureInterface>
+#include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QThreadPool>
 #include <QtEndian>
 
 #include <cstring>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -21,8 +26,15 @@ namespace {
 
 const QByteArray magic = QByteArrayLiteral("i3-ipc");
 constexpr int headerSize = 6 + 4 + 4;
-// Far above any real tree; a length beyond it means the framing is lost.
-constexpr quint32 maximumPayload = 64 * 1024 * 1024;
+// The longest message read. The tree is by far the longest a compositor
+// sends, about 2 KiB of JSON a window (its rectangles, properties and marks),
+// so a desktop of thousands of windows stays below a few MiB. A longer frame
+// means the framing is lost or the peer is hostile: it is refused from its
+// header on, and no parse of a frame this size keeps the GUI thread long.
+constexpr quint32 maximumPayload = 8 * 1024 * 1024;
+// A message at least this long is read on a worker thread: reading it on the
+// GUI thread could keep it for more than a few milliseconds.
+constexpr quint32 threadedPayload = 256 * 1024;
 
 constexpr quint32 subscribeType = 2;
 constexpr quint32 getTreeType = 4;
@@ -31,7 +43,42 @@ constexpr quint32 windowEventType = eventBit | 3;
 
 // How long a question waits for the first tree when nothing is cached yet.
 constexpr int firstTreeWaitMs = 25;
-constexpr int retryIntervalMs = 500;
+// The wait before opening the socket again after the connection was lost;
+// it doubles up to the longest while the peer keeps dropping connections
+// that never held, so that a flapping socket is tried (and logged) seldom.
+constexpr int shortestRetryMs = 500;
+constexpr int longestRetryMs = 60 * 1000;
+// A connection up this long has held: its loss is logged again and it is
+// opened again after the shortest wait.
+constexpr qint64 heldMs = longestRetryMs;
+
+const QRegularExpression &socketName()
+{
+    static const QRegularExpression named(QStringLiteral("^sway-ipc\\.(\\d+)\\.\\d+\\.sock$"));
+    return named;
+}
+
+// The user whose compositor's socket the path names ("sway-ipc.<user id>.
+// <process id>.sock"); our own for a name of another form.
+uid_t compositorUser(const QString &path)
+{
+    const QRegularExpressionMatch match = socketName().match(QFileInfo(path).fileName());
+    return match.hasMatch() ? uid_t(match.captured(1).toUInt()) : ::getuid();
+}
+
+// Whether the process at the other end of a connected unix socket runs as
+// our user or as the one whose socket the session names: anyone else may
+// have put the socket (or a link to it) where a stale one was.
+bool trustedPeer(int descriptor, const QString &path, uid_t *peer = nullptr)
+{
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (::getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return false;
+    if (peer)
+        *peer = credentials.uid;
+    return credentials.uid == ::getuid() || credentials.uid == compositorUser(path);
+}
 
 // Whether a unix socket at path takes a connection now, without waiting.
 bool accepts(const QString &path)
@@ -45,7 +92,8 @@ bool accepts(const QString &path)
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof(address)) == 0
+                           && trustedPeer(fd, path);
     ::close(fd);
     return connected;
 }
@@ -70,11 +118,30 @@ void collectWindows(const QJsonObject &node, QVector<WindowSystem::WindowId> &wi
 
 } // namespace
 
+SwayWindowSystem::Reading SwayWindowSystem::read(quint32 type, const QByteArray &payload)
+{
+    Reading reading;
+    reading.type = type;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
+    reading.valid = error.error == QJsonParseError::NoError && document.isObject();
+    if (!reading.valid)
+        return reading;
+    reading.object = document.object();
+    if (type == getTreeType) {
+        collectWindows(reading.object, reading.windows, reading.processes, reading.focused);
+        // The tree itself is of no further use.
+        reading.object = QJsonObject();
+    }
+    return reading;
+}
+
 SwayWindowSystem::SwayWindowSystem(const QString &socketPath, QObject *parent)
     : WindowSystem(parent)
     , configuredPath(socketPath.isEmpty() ? qEnvironmentVariable("SWAYSOCK") : socketPath)
+    , retryDelayMs(shortestRetryMs)
 {
-    retryTimer.setInterval(retryIntervalMs);
+    retryTimer.setSingleShot(true);
     connect(&retryTimer, &QTimer::timeout, this, &SwayWindowSystem::connectToCompositor);
 }
 
@@ -124,6 +191,7 @@ void SwayWindowSystem::close()
         socket->deleteLater();
         socket = nullptr;
     }
+    forgetReading();
     windows.clear();
     processes.clear();
     active = 0;
@@ -135,8 +203,12 @@ void SwayWindowSystem::startWatching()
     if (watching)
         return;
     watching = true;
-    if (!socket || socket->state() != QLocalSocket::ConnectedState)
+    if (socket && socket->state() == QLocalSocket::ConnectedState)
+        return;
+    if (nextAttempt.hasExpired())
         connectToCompositor();
+    else
+        retryTimer.start(int(nextAttempt.remainingTime()));
 }
 
 void SwayWindowSystem::stopWatching()
@@ -145,11 +217,19 @@ void SwayWindowSystem::stopWatching()
     retryTimer.stop();
 }
 
+void SwayWindowSystem::retryLater()
+{
+    nextAttempt.setRemainingTime(retryDelayMs);
+    if (watching)
+        retryTimer.start(retryDelayMs);
+}
+
 bool SwayWindowSystem::ensureTree()
 {
     if (haveTree)
         return true;
-    if (!socket || socket->state() == QLocalSocket::UnconnectedState)
+    // Questions do not open the socket sooner than the watch would.
+    if ((!socket || socket->state() == QLocalSocket::UnconnectedState) && nextAttempt.hasExpired())
         connectToCompositor();
     if (!socket || socket->state() != QLocalSocket::ConnectedState)
         return false;
@@ -173,15 +253,19 @@ QStringList SwayWindowSystem::socketsToTry() const
     // A restarted compositor listens on a socket of a new name in the same
     // folder, "sway-ipc.<user id>.<process id>.sock": the newest of the same
     // user's come after the one named.
+    // Only sockets themselves count, not links: where the folder is shared
+    // (the temporary folder, without a runtime folder), anyone may put a link
+    // there and turn it to whatever socket they like.
     QStringList paths{configuredPath};
     const QFileInfo configured(configuredPath);
-    static const QRegularExpression named(QStringLiteral("^sway-ipc\\.(\\d+)\\.\\d+\\.sock$"));
-    const QRegularExpressionMatch match = named.match(configured.fileName());
-    const uint user = match.hasMatch() ? match.captured(1).toUInt() : uint(::getuid());
+    const uid_t user = compositorUser(configuredPath);
     const QFileInfoList found =
         configured.dir().entryInfoList({QStringLiteral("sway-ipc.%1.*.sock").arg(user)}, QDir::System, QDir::Time);
     for (const QFileInfo &candidate : found) {
-        if (candidate.filePath() != configuredPath && candidate.ownerId() == user)
+        struct stat status {};
+        if (candidate.filePath() != configuredPath
+            && ::lstat(QFile::encodeName(candidate.filePath()).constData(), &status) == 0 && S_ISSOCK(status.st_mode)
+            && status.st_uid == user)
             paths.append(candidate.filePath());
     }
     return paths;
@@ -199,6 +283,8 @@ void SwayWindowSystem::connectToCompositor()
         return;
     if (!socket) {
         socket = new QLocalSocket(this);
+        // What is taken from the peer while a message is read on the worker.
+        socket->setReadBufferSize(qint64(maximumPayload) + headerSize);
         connect(socket, &QLocalSocket::readyRead, this, &SwayWindowSystem::readMessages);
         connect(socket, &QLocalSocket::disconnected, this, &SwayWindowSystem::onDisconnected);
         if (QCoreApplication *application = QCoreApplication::instance())
@@ -212,21 +298,40 @@ void SwayWindowSystem::connectToCompositor()
         // A local socket connects at once or not at all.
         socket->connectToServer(path);
         if (socket->state() == QLocalSocket::ConnectedState || socket->waitForConnected(firstTreeWaitMs)) {
-            connectedPath = path;
-            onConnected();
-            return;
+            uid_t peer = 0;
+            if (trustedPeer(int(socket->socketDescriptor()), path, &peer)) {
+                connectedPath = path;
+                onConnected();
+                return;
+            }
+            logOnce(QStringLiteral("stranger"),
+                    QStringLiteral("SwayWindowSystem: %1 is served by user %2, not ours; not followed")
+                        .arg(path)
+                        .arg(peer));
+            refusedPeer = true;
         }
+        // Not a loss: nothing was connected for the program.
+        const QSignalBlocker quiet(socket);
         socket->abort();
     }
-    if (watching && !retryTimer.isActive())
-        retryTimer.start();
+    if (refusedPeer) {
+        // As a peer that drops the connection.
+        refusedPeer = false;
+        retryLater();
+        retryDelayMs = qMin(2 * retryDelayMs, longestRetryMs);
+    } else if (watching && !retryTimer.isActive()) {
+        retryTimer.start(retryDelayMs);
+    }
 }
 
 void SwayWindowSystem::onConnected()
 {
     retryTimer.stop();
+    connectedFor.start();
     if (wasConnected) {
-        qDebug().noquote() << "SwayWindowSystem: connected again through" << connectedPath;
+        if (!reconnectLogged)
+            qDebug().noquote() << "SwayWindowSystem: connected again through" << connectedPath;
+        reconnectLogged = true;
         announceNextTree = true;
     }
     wasConnected = true;
@@ -245,9 +350,16 @@ void SwayWindowSystem::onDisconnected()
     haveTree = false;
     treePending = false;
     buffer.clear();
-    qWarning().noquote() << "SwayWindowSystem: lost the connection to" << connectedPath;
-    if (watching)
-        retryTimer.start();
+    forgetReading();
+    if (connectedFor.isValid() && connectedFor.elapsed() >= heldMs) {
+        logOnce.reset();
+        reconnectLogged = false;
+        retryDelayMs = shortestRetryMs;
+    }
+    connectedFor.invalidate();
+    logOnce(QStringLiteral("lost"), QStringLiteral("SwayWindowSystem: lost the connection to ") + connectedPath);
+    retryLater();
+    retryDelayMs = qMin(2 * retryDelayMs, longestRetryMs);
 }
 
 void SwayWindowSystem::dropConnection()
@@ -278,7 +390,8 @@ void SwayWindowSystem::requestTree()
 
 void SwayWindowSystem::readMessages()
 {
-    if (!socket)
+    // Messages are handled in order: the rest waits for the worker's reading.
+    if (!socket || reading)
         return;
     buffer.append(socket->readAll());
     while (buffer.size() >= headerSize) {
@@ -302,20 +415,53 @@ void SwayWindowSystem::readMessages()
             return;
         const QByteArray payload = buffer.mid(headerSize, int(length));
         buffer.remove(0, headerSize + int(length));
-        handleMessage(type, payload);
+        if (length >= threadedPayload) {
+            readOnWorker(type, payload);
+            return;
+        }
+        handleMessage(read(type, payload));
         // A handler may have ended the connection.
         if (!socket || socket->state() != QLocalSocket::ConnectedState)
             return;
     }
 }
 
-void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
+void SwayWindowSystem::readOnWorker(quint32 type, const QByteArray &payload)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+    QFutureInterface<Reading> promise;
+    promise.reportStarted();
+    auto *watcher = new QFutureWatcher<Reading>(this);
+    reading = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        // Not for a connection that ended meanwhile.
+        if (reading != watcher)
+            return;
+        reading = nullptr;
+        handleMessage(watcher->result());
+        if (socket && socket->state() == QLocalSocket::ConnectedState)
+            readMessages();
+    });
+    watcher->setFuture(promise.future());
+    QThreadPool::globalInstance()->start([promise, type, payload]() mutable {
+        promise.reportResult(read(type, payload));
+        promise.reportFinished();
+    });
+}
+
+void SwayWindowSystem::forgetReading()
+{
+    if (reading)
+        reading->deleteLater();
+    reading = nullptr;
+}
+
+void SwayWindowSystem::handleMessage(const Reading &message)
+{
+    const quint32 type = message.type;
+    if (!message.valid) {
         logOnce(
-            QStringLiteral("json %1").arg(type),
+            QStringLiteral("json"),
             QStringLiteral("SwayWindowSystem: ignored a message of type %1 that is no JSON object").arg(type, 0, 16));
         if (type == getTreeType && treePending) {
             treePending = false;
@@ -326,7 +472,7 @@ void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
         }
         return;
     }
-    const QJsonObject object = document.object();
+    const QJsonObject &object = message.object;
     switch (type) {
     case subscribeType:
         if (!object.value(QLatin1String("success")).toBool())
@@ -335,7 +481,7 @@ void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
         break;
     case getTreeType:
         treePending = false;
-        readTree(object);
+        readTree(message);
         if (treeStale) {
             treeStale = false;
             requestTree();
@@ -345,20 +491,17 @@ void SwayWindowSystem::handleMessage(quint32 type, const QByteArray &payload)
         readWindowEvent(object);
         break;
     default:
-        logOnce(QStringLiteral("type %1").arg(type),
+        logOnce(QStringLiteral("type"),
                 QStringLiteral("SwayWindowSystem: ignored a message of unexpected type %1").arg(type, 0, 16));
         break;
     }
 }
 
-void SwayWindowSystem::readTree(const QJsonObject &root)
+void SwayWindowSystem::readTree(const Reading &tree)
 {
-    QVector<WindowId> list;
-    QHash<WindowId, quint32> owners;
-    WindowId focused = 0;
-    collectWindows(root, list, owners, focused);
-    windows = list;
-    processes = owners;
+    windows = tree.windows;
+    processes = tree.processes;
+    const WindowId focused = tree.focused;
     const bool first = !haveTree;
     haveTree = true;
     // The first tree only tells what is there; one after a lost connection

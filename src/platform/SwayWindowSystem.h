@@ -3,10 +3,13 @@
 #include "WindowSystem.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QJsonObject>
 #include <QTimer>
 
-class QJsonObject;
+class QFutureWatcherBase;
 class QLocalSocket;
 
 // The desktop through the IPC socket of a compositor that speaks sway's
@@ -18,11 +21,14 @@ class QLocalSocket;
 // Everything is read asynchronously on the GUI thread and kept in a cache the
 // questions answer from. The socket is opened on first use; the first tree is
 // waited for a few milliseconds at most. When the compositor goes away the
-// cache empties and, while watching, the socket is tried again every half
-// second; a restarted compositor names a new socket, looked for beside the old
-// one among those of the same user. Malformed messages are logged once per
-// kind and ignored (a broken frame ends the connection, which is then opened
-// again).
+// cache empties and the socket is tried again after half a second, then after
+// ever longer waits (up to a minute) while the peer keeps dropping connections
+// that did not hold; a restarted compositor names a new socket, looked for
+// beside the old one among the sockets (not links) of the same user. Only a
+// peer of our own user, or of the one whose socket the session names, is
+// followed. Malformed messages and lost connections are logged once per kind
+// until a connection has held again, and ignored (a broken frame ends the
+// connection, which is then opened again).
 class SwayWindowSystem : public WindowSystem
 {
     Q_OBJECT
@@ -58,17 +64,41 @@ private:
     void readMessages();
     void send(quint32 type, const QByteArray &payload);
     void requestTree();
-    void handleMessage(quint32 type, const QByteArray &payload);
-    void readTree(const QJsonObject &root);
+    // A message as read from its JSON, on the GUI thread or a worker.
+    struct Reading
+    {
+        quint32 type = 0;
+        // A JSON object; empty for a tree, which leaves the windows below.
+        bool valid = false;
+        QJsonObject object;
+        QVector<WindowId> windows;
+        QHash<WindowId, quint32> processes;
+        WindowId focused = 0;
+    };
+    static Reading read(quint32 type, const QByteArray &payload);
+    void readOnWorker(quint32 type, const QByteArray &payload);
+    void forgetReading();
+    void handleMessage(const Reading &message);
+    void readTree(const Reading &tree);
     void readWindowEvent(const QJsonObject &event);
     void setActive(WindowId window);
     void dropConnection();
+    // The next attempt to open the socket after the present wait.
+    void retryLater();
 
     QString configuredPath;
     QString connectedPath;
     QLocalSocket *socket = nullptr;
     QTimer retryTimer;
+    int retryDelayMs;
+    // Questions asked meanwhile do not open the socket before this.
+    QDeadlineTimer nextAttempt;
+    QElapsedTimer connectedFor;
+    bool refusedPeer = false;
+    bool reconnectLogged = false;
     QByteArray buffer;
+    // A long message being read on a worker; the messages after it wait.
+    QFutureWatcherBase *reading = nullptr;
 
     QVector<WindowId> windows;
     QHash<WindowId, quint32> processes;

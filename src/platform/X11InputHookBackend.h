@@ -25,6 +25,9 @@ public:
     explicit X11InputHookBackend(QObject *parent = nullptr);
     ~X11InputHookBackend() override;
 
+    // Not a native Wayland client's windows: its keys come from the
+    // compositor, not from XWayland, even while XWayland is up.
+    bool reaches(const QString &platform) const override;
     bool start() override;
     void stop() override;
 

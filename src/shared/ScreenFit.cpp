@@ -1,13 +1,36 @@
 #include "ScreenFit.h"
 
-#include <QtGlobal>
+#include <QtMath>
 
 namespace ScreenFit {
 
-QSize room(const QRect &available, const QMargins &frame)
+namespace {
+
+// Below what rounding of a product of pixels and a ratio can err by.
+constexpr qreal slack = 1e-6;
+
+// The most screen pixels a side of the frame rounded to that many logical
+// ones may be: fewer than half a logical pixel more.
+int mostScreenPixels(int logical, qreal ratio)
 {
-    return QSize(qMax(0, available.width() - frame.left() - frame.right()),
-                 qMax(0, available.height() - frame.top() - frame.bottom()));
+    return qMax(0, qCeil((logical + 0.5) * ratio - slack) - 1);
+}
+
+int fit(int available, int before, int after, qreal ratio)
+{
+    const int screenPixels =
+        qFloor(available * ratio + slack) - mostScreenPixels(before, ratio) - mostScreenPixels(after, ratio);
+    return qMax(0, qFloor(screenPixels / ratio + slack));
+}
+
+} // namespace
+
+QSize room(const QRect &available, const QMargins &frame, qreal ratio)
+{
+    if (ratio <= 0)
+        ratio = 1;
+    return QSize(fit(available.width(), frame.left(), frame.right(), ratio),
+                 fit(available.height(), frame.top(), frame.bottom(), ratio));
 }
 
 QSize bounded(const QSize &preferred, const QSize &room)

@@ -10,8 +10,11 @@
 namespace ScreenFit {
 
 // The room for a window's contents: the available area less the frame the
-// window manager puts around it.
-QSize room(const QRect &available, const QMargins &frame);
+// window manager puts around it, in whole pixels of the screen's own. At a
+// fractional device pixel ratio (or one of 3 and more) the toolkit's figures
+// are rounded to whole logical pixels: each side of the frame is taken at the
+// most screen pixels it may stand for, and the room is rounded down.
+QSize room(const QRect &available, const QMargins &frame, qreal ratio = 1.0);
 
 // The preferred size where it fits the room, else bounded by the room in
 // each direction that does not fit.

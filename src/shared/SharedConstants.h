@@ -22,6 +22,11 @@ inline const QString betaChangelogUrl =
 inline const QString introductionUrl =
     QStringLiteral("https://support.corvanelle.com/portal/en/kb/articles/introduction-to-the-corvanelle-r7-control-panel/");
 inline const QString settingsFileName = QStringLiteral("settings.ini");
+// The desktop entry's name without ".desktop": the Wayland app id, and what
+// ties an X11 window to the entry beside its class.
+inline const QString desktopEntryName = QStringLiteral("corvanelle-r7");
+// The program's icon, the picture the package installs as the entry's icon.
+inline const QString appIconResource = QStringLiteral(":/ico/AppIcon_128.png");
 
 // Declared empty and never filled: only ever tested for membership.
 inline const QStringList contentLanguages;

@@ -76,8 +76,10 @@ IntroDialog::~IntroDialog() = default;
 
 void IntroDialog::showIfWanted()
 {
+    // Modal to its window, and without a loop of its own: the start goes on
+    // (the mouse is linked and set up) while the greeting shows.
     if (showFlag)
-        exec();
+        open();
 }
 
 void IntroDialog::showEvent(QShowEvent *event)

@@ -35,7 +35,8 @@ public:
     IntroDialog(bool simpleMode, QWidget *parent, int productId, int releaseChannel);
     ~IntroDialog() override;
 
-    // Runs the dialog modally when it is wanted; otherwise does nothing.
+    // Shows the dialog, modal to its window, when it is wanted, and returns
+    // at once; otherwise does nothing.
     void showIfWanted();
 
 public slots:

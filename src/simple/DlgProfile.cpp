@@ -13,6 +13,7 @@
 #include "SettingsFile.h"
 #include "SimpleModel.h"
 #include "StyleProperties.h"
+#include "WindowFit.h"
 #include "ui_DlgProfile.h"
 
 #include <QDebug>
@@ -69,6 +70,8 @@ DlgProfile::DlgProfile(QWidget *parent, const QString &modelKey)
     ui->setupUi(this);
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // Centred over its window, inside the screen.
+    WindowFit::keepOnScreen(this);
     StyleProperties::set({ui->frame, ui->btn_save, ui->btn_add_app, ui->btn_cancel, ui->label_1, ui->label_2,
                           ui->label_3, ui->edit_name, ui->btn_select_img},
                          StyleProperties::modelKey, modelKey);

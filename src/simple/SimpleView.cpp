@@ -16,6 +16,7 @@
 #include "SharpPixmap.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_SimpleView.h"
 
@@ -45,6 +46,8 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
     // The form's size where the screen has room for it; the picture is
     // drawn smaller where it has not.
     WindowFit::keepOnScreen(this, size(), minimumSize());
+    // Where the user left it, else centred.
+    WindowFit::rememberPlace(this, QStringLiteral("SimpleViewPosition"));
     setupChildren();
 
     connect(m_device, &MouseFunctions::mouseConnect, this, &SimpleView::onMouseConnect);
@@ -239,7 +242,7 @@ void SimpleView::closeEvent(QCloseEvent *event)
     if (m_update)
         m_update->close();
     event->ignore();
-    if (isFullScreen()) {
+    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

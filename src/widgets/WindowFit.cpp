@@ -1,11 +1,15 @@
 #include "WindowFit.h"
 
 #include "ScreenFit.h"
+#include "SettingsFile.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
+#include <QSettings>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtMath>
@@ -13,6 +17,14 @@
 namespace {
 
 const char fitterName[] = "r7_windowFit";
+// How long after a window shows the window manager's first reports of its
+// place are checked against the place asked for: long enough for it to map
+// the window, too short for a user to have moved it.
+constexpr int placeCheckMs = 1500;
+constexpr int placeRoundingPx = 2;
+// The height of a frame's top edge that must lie on a screen for a saved
+// place to be taken: where the title bar is grabbed.
+constexpr int titleHeight = 30;
 
 QMargins marginsBetween(const QRect &frame, const QRect &inner)
 {
@@ -29,6 +41,13 @@ bool isFrameless(const QWidget *window)
 {
     const Qt::WindowType type = window->windowType();
     return (window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip;
+}
+
+// Moves the window's contents' top left corner there; its size stays as it is
+// (a new geometry would round it anew on a scaled screen).
+void moveContents(QWidget *window, const QPoint &corner)
+{
+    window->move(corner - (window->geometry().topLeft() - window->pos()));
 }
 
 // Fits its window when it is shown, and once more when the window manager
@@ -84,8 +103,20 @@ public:
         }
     }
 
+    ~Fitter() override { writePlace(); }
+
     QSize preferred() const { return m_preferred; }
     QSize minimum() const { return m_minimum; }
+
+    void rememberPlace(const QString &key) { m_placeKey = key; }
+
+    // The size it was capped to; on a scaled screen a window's size in the
+    // toolkit's pixels may come back a pixel off, depending on its place.
+    bool isCapped(const QSize &size) const
+    {
+        return m_capped.isValid() && qAbs(size.width() - m_capped.width()) <= 1
+               && qAbs(size.height() - m_capped.height()) <= 1;
+    }
 
     void fitFirstTime() { fit(m_preferred.isValid() ? m_preferred : m_window->size()); }
 
@@ -97,18 +128,40 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (!event->spontaneous()) {
-                const bool capped = m_capped.isValid() && m_window->size() == m_capped;
+                const bool capped = isCapped(m_window->size());
                 if (capped && m_preferred.isValid())
                     fit(m_preferred);
                 else if (!m_preferred.isValid() && !m_shownBefore && !m_window->testAttribute(Qt::WA_Resized))
                     fit(m_window->sizeHint()); // the toolkit would keep it to 2/3 of the screen
                 else
                     fit(m_window->size());
+                if (!m_shownBefore && !m_placeKey.isEmpty())
+                    openAtPlace();
+                else if (m_window->windowType() == Qt::Dialog && m_window->parentWidget()
+                         && !m_window->testAttribute(Qt::WA_Moved))
+                    centreOverOwner();
                 m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
+                watchPlace();
+            }
+            break;
+        case QEvent::Hide:
+            if (!event->spontaneous()) {
+                writePlace();
+                // Centred again over its window when it shows again.
+                if (m_centred)
+                    m_window->setAttribute(Qt::WA_Moved, false);
+                m_centred = false;
             }
             break;
         case QEvent::Move:
+            if (m_checkPlace && !event->spontaneous())
+                m_askedPlace = m_window->geometry().topLeft();
+            else if (event->spontaneous())
+                keepAskedPlace();
+            if (m_window->isVisible() && (isFramed(m_window) || isFrameless(m_window)))
+                m_lastPlace = m_window->geometry().topLeft();
+            Q_FALLTHROUGH();
         case QEvent::Resize:
         case QEvent::Paint:
             // The window manager framed it: the frame may not fit what the
@@ -117,7 +170,7 @@ protected:
                 m_awaitingFrame = false;
                 // A window capped with a guess at the frame takes the room
                 // the real frame leaves.
-                if (m_capped.isValid() && m_window->size() == m_capped)
+                if (isCapped(m_window->size()))
                     fit(m_preferred.isValid() ? m_preferred : m_window->sizeHint());
                 else if (!WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))
                     fit(m_window->size());
@@ -130,6 +183,97 @@ protected:
     }
 
 private:
+    // The saved place, else the screen's centre, asked for before the
+    // window first maps. The place kept is the window's own top left corner,
+    // which does not depend on the frame: the frame is only guessed before
+    // the window manager made it.
+    void openAtPlace()
+    {
+        const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
+        const QPoint corner(frame.left(), frame.top());
+        std::optional<QPoint> saved;
+        const QVariant value = QSettings(SettingsFile::path(), QSettings::IniFormat).value(m_placeKey);
+        // Anything but a point, as the file stores it, is no place.
+        if (value.userType() == QMetaType::QPoint)
+            saved = value.toPoint() - corner;
+        QList<QRect> areas;
+        for (const QScreen *screen : QGuiApplication::screens())
+            areas << screen->availableGeometry();
+        const QPoint place =
+            WindowFit::openingPlace(saved, m_window->size().grownBy(frame), areas, WindowFit::availableArea(m_window));
+        moveContents(m_window, place + corner);
+        // Only a place the user moved it to is written.
+        m_written = place + corner;
+    }
+
+    // A dialog centred over its window's frame, inside the screen. The place
+    // is the dialog's own from then on, so the toolkit's centring (over the
+    // window's contents, less a guessed title bar) does not follow.
+    void centreOverOwner()
+    {
+        const QWidget *owner = m_window->parentWidget()->window();
+        if (!owner->isVisible())
+            return;
+        const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
+        // A frame the toolkit has not learnt yet is no frame.
+        QRect over = owner->frameGeometry();
+        if (!over.contains(owner->geometry()))
+            over = owner->geometry();
+        QRect outer(QPoint(), m_window->size().grownBy(frame));
+        outer.moveCenter(over.center());
+        const QRect placed = ScreenFit::inside(outer, WindowFit::availableArea(owner));
+        moveContents(m_window, placed.topLeft() + QPoint(frame.left(), frame.top()));
+        m_centred = true;
+    }
+
+    // Watches for a place the program asks for: a main window's, or a
+    // dialog's centred over its window (which the dialog does as it shows).
+    void watchPlace()
+    {
+        m_checkPlace = m_window->testAttribute(Qt::WA_Moved)
+                       || (m_window->windowType() == Qt::Dialog && m_window->parentWidget());
+        m_askedPlace = m_window->geometry().topLeft();
+        m_askedAgain = false;
+        m_sinceShown.start();
+    }
+
+    // A window manager may tell the window a place it held only while
+    // mapping it (its frame's first corner, before it moved the frame where
+    // the window asked to be); asked for once more, the window manager
+    // answers with the place the window has. On a scaled screen the frame's
+    // half pixels may leave it a pixel past the screen's edge: moved inside.
+    void keepAskedPlace()
+    {
+        if (!m_checkPlace)
+            return;
+        if (m_sinceShown.elapsed() > placeCheckMs) {
+            m_checkPlace = false;
+            return;
+        }
+        // A pixel or two is the rounding of a scaled screen's coordinates.
+        if (!m_askedAgain
+            && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
+            m_askedAgain = true;
+            const QPoint asked = m_askedPlace;
+            QPointer<QWidget> window = m_window;
+            QTimer::singleShot(0, this, [window, asked] {
+                if (window)
+                    moveContents(window, asked);
+            });
+            return;
+        }
+        if (isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))
+            fit(m_window->size());
+    }
+
+    void writePlace()
+    {
+        if (m_placeKey.isEmpty() || !m_lastPlace || m_lastPlace == m_written)
+            return;
+        QSettings(SettingsFile::path(), QSettings::IniFormat).setValue(m_placeKey, *m_lastPlace);
+        m_written = m_lastPlace;
+    }
+
     struct Part
     {
         QPointer<QWidget> widget;
@@ -143,6 +287,14 @@ private:
     QSize m_capped;
     bool m_awaitingFrame = false;
     bool m_shownBefore = false;
+    QString m_placeKey;
+    std::optional<QPoint> m_lastPlace;
+    std::optional<QPoint> m_written;
+    bool m_checkPlace = false;
+    bool m_askedAgain = false;
+    bool m_centred = false;
+    QPoint m_askedPlace;
+    QElapsedTimer m_sinceShown;
 };
 
 } // namespace
@@ -182,12 +334,9 @@ QSize preferredMinimum(const QWidget *window)
     return fitter ? fitter->minimum() : QSize();
 }
 
-QSize room(const QWidget *window)
-{
-    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window));
-}
+namespace {
 
-QRect availableArea(const QWidget *widget)
+QScreen *screenOf(const QWidget *widget)
 {
     QScreen *screen = nullptr;
     if (widget->isVisible())
@@ -196,8 +345,21 @@ QRect availableArea(const QWidget *widget)
         screen = parent->window()->screen();
     else
         screen = widget->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QSize room(const QWidget *window)
+{
+    const QScreen *screen = screenOf(window);
+    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window),
+                           screen ? screen->devicePixelRatio() : 1.0);
+}
+
+QRect availableArea(const QWidget *widget)
+{
+    const QScreen *screen = screenOf(widget);
     return screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080);
 }
 
@@ -212,6 +374,29 @@ QMargins frameMargins(const QWidget *window)
     // A title bar and a thin border, in the screen's pixels.
     const qreal ratio = window->devicePixelRatioF();
     return QMargins(qCeil(4 / ratio), qCeil(30 / ratio), qCeil(4 / ratio), qCeil(8 / ratio));
+}
+
+void rememberPlace(QWidget *window, const QString &settingsKey)
+{
+    auto *fitter = static_cast<Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
+    if (!fitter)
+        fitter = new Fitter(window, QSize(), QSize(), {});
+    fitter->rememberPlace(settingsKey);
+}
+
+QPoint openingPlace(const std::optional<QPoint> &saved, const QSize &frame, const QList<QRect> &areas,
+                    const QRect &fallback)
+{
+    if (saved) {
+        const QRect top(*saved, QSize(frame.width(), qMin(frame.height(), titleHeight)));
+        for (const QRect &area : areas) {
+            if (area.intersects(top))
+                return ScreenFit::inside(QRect(*saved, frame), area).topLeft();
+        }
+    }
+    QRect centred(QPoint(), frame);
+    centred.moveCenter(fallback.center());
+    return ScreenFit::inside(centred, fallback).topLeft();
 }
 
 QPoint placeInside(const QWidget *popup, const QPoint &wanted)

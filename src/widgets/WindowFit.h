@@ -9,6 +9,12 @@
 //     WindowFit::keepOnScreen(this, QSize(1366, 768), minimumSize());   // a window's constructor
 //     WindowFit::keepOnScreen(dialog);                                  // a dialog of its layout's size
 //     popup->move(WindowFit::placeInside(popup, wanted));               // a pop-up's place
+//     WindowFit::rememberPlace(this, "SimpleViewPosition");             // a main window's, after keepOnScreen
+//
+// A window placed by the program (a dialog centred over its window, a main
+// window where it was left) keeps that place when a window manager reports
+// the frame it made for it somewhere else while mapping it: the place is
+// asked for once more.
 
 #include <QList>
 #include <QMargins>
@@ -16,6 +22,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <optional>
+
+class QString;
 class QWidget;
 
 namespace WindowFit {
@@ -41,6 +50,18 @@ QRect availableArea(const QWidget *widget);
 // The frame around the window: its own once it is framed, else the frame of
 // another framed window of the program, else a usual title bar and border.
 QMargins frameMargins(const QWidget *window);
+
+// Opens the window, the first time it shows, where the user left it (its
+// frame's top left corner under that key of the settings file), else centred
+// on its screen; the place is written when the window is hidden or goes.
+// After keepOnScreen.
+void rememberPlace(QWidget *window, const QString &settingsKey);
+
+// Where a frame of that size opens: at the saved corner when the frame's top
+// edge there lies on one of the areas (moved inside that area), else centred
+// in the fallback area (and inside it).
+QPoint openingPlace(const std::optional<QPoint> &saved, const QSize &frame, const QList<QRect> &areas,
+                    const QRect &fallback);
 
 // The top left corner that keeps a pop-up (frameless) at that wanted place
 // inside the available area.

@@ -26,6 +26,7 @@
 #include "SimulatedMouse.h"
 #include "StartPictures.h"
 #include "WidgetDriver.h"
+#include "WindowClosing.h"
 
 #include <QAction>
 #include <QDir>
@@ -416,6 +417,7 @@ private slots:
         QTRY_VERIFY(expert->isVisible());
         app->intro()->show();
         app->softwareUpdate()->show();
+        WindowClosing::setTrayShown(true); // offscreen has none
         expert->close();
         QVERIFY(!expert->isVisible());
         QVERIFY(!app->intro()->isVisible());

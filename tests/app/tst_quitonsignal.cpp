@@ -11,8 +11,11 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <csignal>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace ProgramRun;
@@ -106,6 +109,44 @@ private slots:
         QCOMPARE(program->exitStatus(), QProcess::CrashExit);
         QVERIFY2(program->exitCode() == SIGTERM || program->exitCode() == SIGINT,
                  qPrintable(QString::number(program->exitCode())));
+    }
+
+    // A process whose event loop never runs again (its GUI thread waits for
+    // ever) still ends on SIGTERM, within the quit's bound, as the signal's
+    // default action would end it: the system lets go of its locks.
+    void sigtermEndsAProcessThatNeverAnswers()
+    {
+        int ready[2];
+        QVERIFY(::pipe(ready) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            QuitOnSignal::install();
+            [[maybe_unused]] const auto written = ::write(ready[1], "r", 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        const bool installed = ::read(ready[0], &byte, 1) == 1;
+        ::close(ready[0]);
+        QVERIFY(installed);
+        ::kill(child, SIGTERM);
+        QElapsedTimer clock;
+        clock.start();
+        int status = 0;
+        pid_t ended = 0;
+        while (ended == 0 && clock.elapsed() < 30000) {
+            QTest::qSleep(50);
+            ended = ::waitpid(child, &status, WNOHANG);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        QVERIFY2(ended == child, "SIGTERM did not end it");
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGTERM);
     }
 
     // Thousands of signals, none of them acted on yet, never block the

@@ -4,6 +4,7 @@
 #include "SingleInstanceGuard.h"
 #include "UserPrivateFolder.h"
 #include "UserSharedMemory.h"
+#include "X11Activation.h"
 
 #include <QDir>
 #include <QProcess>
@@ -312,6 +313,56 @@ private slots:
         running.checkOpenRequest();
         running.checkOpenRequest();
         QCOMPARE(spy.count(), 1);
+    }
+
+    // The second start's proof that the user started it reaches the running
+    // instance with its request, once; what is not a launcher's token does not.
+    void openRequestCarriesTheStartsTokens_data()
+    {
+        QTest::addColumn<QByteArray>("startupId");
+        QTest::addColumn<QByteArray>("activationToken");
+        QTest::addColumn<QByteArray>("receivedId");
+        QTest::addColumn<QByteArray>("receivedToken");
+        QTest::newRow("both") << QByteArray("menu-42_TIME1234") << QByteArray("wl-token-7")
+                              << QByteArray("menu-42_TIME1234") << QByteArray("wl-token-7");
+        QTest::newRow("Wayland token only") << QByteArray() << QByteArray("abc") << QByteArray() << QByteArray("abc");
+        QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
+        QTest::newRow("blanks and line breaks") << QByteArray("a b") << QByteArray("x\nDESKTOP_STARTUP_ID=y")
+                                                << QByteArray() << QByteArray();
+        QTest::newRow("too long") << QByteArray(600, 'a') << QByteArray("ok") << QByteArray() << QByteArray("ok");
+    }
+    void openRequestCarriesTheStartsTokens()
+    {
+        QFETCH(QByteArray, startupId);
+        QFETCH(QByteArray, activationToken);
+        QFETCH(QByteArray, receivedId);
+        QFETCH(QByteArray, receivedToken);
+        AppExtensions running;
+        AppExtensions second;
+        QSignalSpy spy(&running, &AppExtensions::sigOpenWindow);
+        // An earlier request's tokens are not this one's.
+        second.requestOpenWindow({"old_TIME1", "old"});
+        running.checkOpenRequest();
+        second.requestOpenWindow({startupId, activationToken});
+        running.checkOpenRequest();
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(running.requestTokens().startupId, receivedId);
+        QCOMPARE(running.requestTokens().activationToken, receivedToken);
+    }
+
+    void launchTimeIsTakenFromTheStartupId_data()
+    {
+        QTest::addColumn<QByteArray>("startupId");
+        QTest::addColumn<quint32>("time");
+        QTest::newRow("launcher's id") << QByteArray("kickoff-1234-host-5_TIME987654") << 987654u;
+        QTest::newRow("no time") << QByteArray("abc") << 0u;
+        QTest::newRow("time not a number") << QByteArray("a_TIMEx") << 0u;
+    }
+    void launchTimeIsTakenFromTheStartupId()
+    {
+        QFETCH(QByteArray, startupId);
+        QFETCH(quint32, time);
+        QCOMPARE(X11Activation::launchTime(startupId), time);
     }
 
     // A poll that finds nothing requested does without the flag's lock, so

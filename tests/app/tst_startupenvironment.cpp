@@ -1,8 +1,16 @@
+#include "PrivateSway.h"
 #include "PrivateXServer.h"
 #include "StartupEnvironment.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRasterWindow>
+#include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include <cstdio>
@@ -26,6 +34,72 @@ int runAsProgram(int argc, char *argv[])
         return 1;
     std::printf("%s \"%s\"\n", qPrintable(QGuiApplication::platformName()), child.readAllStandardOutput().constData());
     return 0;
+}
+
+// Run with this argument and a file name, the test shows a window titled
+// windowTitle, started as the panel starts, until that file exists (40 s at
+// most).
+const char asWindow[] = "--as-window";
+const char windowTitle[] = "r7-identity-window";
+
+int runAsWindow(int argc, char *argv[])
+{
+    const QString doneFile = QString::fromLocal8Bit(argv[2]);
+    StartupEnvironment::apply();
+    QGuiApplication application(argc, argv);
+    StartupEnvironment::applicationBuilt();
+    QRasterWindow window;
+    window.setTitle(QString::fromLatin1(windowTitle));
+    window.resize(120, 80);
+    window.show();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFile::exists(doneFile))
+            application.quit();
+    });
+    poll.start(100);
+    QTimer::singleShot(40000, &application, &QCoreApplication::quit);
+    return application.exec();
+}
+
+// The desktop entry's value of key.
+QString entryValue(const QString &key)
+{
+    QFile entry(QStringLiteral(R7_DESKTOP_ENTRY));
+    if (!entry.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : entry.readAll().split('\n')) {
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1)).trimmed();
+    }
+    return QString();
+}
+
+// A property of the window titled windowTitle, as xprop prints it (its
+// first bytes).
+QString windowProperty(const QByteArray &display, const QString &property, int bytes = 200)
+{
+    QProcess xprop;
+    xprop.start("xprop", {"-display", QString::fromLatin1(display), "-notype", "-len", QString::number(bytes), "-name",
+                          QString::fromLatin1(windowTitle), property});
+    if (!xprop.waitForFinished(10000))
+        return QString();
+    return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+}
+
+// The node of sway's tree titled windowTitle, or an empty object.
+QJsonObject swayNode(const QJsonObject &node)
+{
+    if (node.value("name").toString() == QLatin1String(windowTitle))
+        return node;
+    for (const char *children : {"nodes", "floating_nodes"}) {
+        for (const QJsonValue &child : node.value(children).toArray()) {
+            const QJsonObject found = swayNode(child.toObject());
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return QJsonObject();
 }
 
 } // namespace
@@ -115,12 +189,74 @@ private slots:
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), ran);
     }
+
+    // What an X11 desktop reads to tie the window to the desktop entry and
+    // to draw its icon: the class (the entry's StartupWMClass) and the icon.
+    void x11WindowCarriesTheEntrysClassAndTheIcon()
+    {
+        if (server.display().isEmpty())
+            QVERIFY(server.start());
+        QTemporaryDir folder;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("DISPLAY", server.display());
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess window;
+        window.setProcessEnvironment(environment);
+        window.setProcessChannelMode(QProcess::ForwardedChannels);
+        // Started by a link of another name, as bin/corvanelle-r7 starts it.
+        const QString link = folder.filePath("corvanelle-r7");
+        QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
+        window.start(link, {asWindow, folder.filePath("done")});
+        QTRY_VERIFY_WITH_TIMEOUT(windowProperty(server.display(), "WM_CLASS").contains("WM_CLASS"), 30000);
+
+        const QString wmClass = entryValue("StartupWMClass");
+        QCOMPARE(wmClass, QString("Corvanelle R7 Control Panel"));
+        QCOMPARE(windowProperty(server.display(), "WM_CLASS"),
+                 QString("WM_CLASS = \"corvanelle-r7\", \"%1\"").arg(wmClass));
+        // The icon's first picture, as xprop describes it.
+        const QString icon = windowProperty(server.display(), "_NET_WM_ICON", 12);
+        QVERIFY2(icon.contains("Icon (128 x 128)"), qPrintable(icon.left(80)));
+
+        QFile(folder.filePath("done")).open(QIODevice::WriteOnly);
+        QVERIFY(window.waitForFinished(20000));
+        QCOMPARE(window.exitCode(), 0);
+    }
+
+    // A native Wayland window's app id is the desktop entry's name, which
+    // the compositor reports (sway's tree) and docks go by.
+    void waylandAppIdIsTheEntrysName()
+    {
+        if (!PrivateSway::installed())
+            QSKIP("sway is not installed (tools/setup.sh installs it)");
+        PrivateSway sway;
+        QVERIFY(sway.start());
+        const QString program = sway.copyIn(QCoreApplication::applicationFilePath(), "r7-window");
+        QVERIFY(!program.isEmpty());
+        const QString done = sway.folderPath() + "/done";
+        QVERIFY(sway.exec(QString("env QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 "
+                                  "ASAN_OPTIONS=detect_leaks=0 %1 %2 %3")
+                              .arg(program, asWindow, done)));
+        QJsonObject node;
+        const auto found = [&] {
+            QProcess tree;
+            tree.start("swaymsg", {"-s", sway.socket(), "-r", "-t", "get_tree"});
+            if (!tree.waitForFinished(5000))
+                return false;
+            node = swayNode(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
+            return !node.isEmpty();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(found(), 20000);
+        QCOMPARE(node.value("app_id").toString(), QString("corvanelle-r7"));
+        QFile(done).open(QIODevice::WriteOnly);
+    }
 };
 
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], asProgram) == 0)
         return runAsProgram(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], asWindow) == 0)
+        return runAsWindow(argc, argv);
     QCoreApplication application(argc, argv);
     TestStartupEnvironment test;
     QTEST_SET_MAIN_SOURCE_PATH

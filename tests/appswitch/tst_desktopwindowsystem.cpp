@@ -33,6 +33,8 @@ struct Desktop
     QList<bool> answering;
     QStringList probed;
     FakeWindowSystem *made = nullptr;
+    // When given, it answers for the candidate of that index instead.
+    std::function<DesktopWindowSystem::Answer(int)> answer = {};
 
     std::unique_ptr<DesktopWindowSystem> build()
     {
@@ -43,7 +45,10 @@ struct Desktop
             candidates.push_back({name,
                                   [this, i, name] {
                                       probed.append(name);
-                                      return answering.value(i);
+                                      if (answer)
+                                          return answer(i);
+                                      return answering.value(i) ? DesktopWindowSystem::Answer::Yes
+                                                                : DesktopWindowSystem::Answer::No;
                                   },
                                   [this, i] { return make(WindowSystem::WindowId(10 + i)); }});
         }
@@ -155,6 +160,66 @@ private slots:
         QVERIFY(!chosen->isWatching());
         chosen->activate(11);
         QCOMPARE(changed.count(), 1);
+    }
+
+    // A choice made while a desktop's probe went unanswered (the bus daemon
+    // busy at login, here stopped) is made again once the bus answers: the
+    // desktop is followed then, watching and announcing included.
+    void followsTheDesktopOnceTheBusAnswers()
+    {
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        PrivateSessionBus slow;
+        QVERIFY(slow.start());
+        {
+            QDBusConnection connection = QDBusConnection::connectToBus(slow.address(), "slow");
+            QVERIFY(connection.registerService("org.example.Desktop"));
+            Desktop desktop{{false, false}, {}, nullptr};
+            desktop.answer = [&](int i) {
+                return i == 0 ? DesktopWindowSystem::answerOf(BusNames::presence(connection, "org.example.Desktop"))
+                              : DesktopWindowSystem::Answer::No;
+            };
+            const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
+            QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
+            QVERIFY(::kill(pid_t(slow.processId()), SIGSTOP) == 0);
+            QElapsedTimer clock;
+            clock.start();
+            windows->startWatching();
+            const qint64 waited = clock.elapsed();
+            ::kill(pid_t(slow.processId()), SIGCONT);
+            QCOMPARE(windows->chosenName(), QString("X11"));
+            QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+            QVERIFY(desktop.made->isWatching());
+
+            QTRY_COMPARE_WITH_TIMEOUT(windows->chosenName(), QString("first"), 8000);
+            QVERIFY(desktop.made->isWatching());
+            desktop.made->activate(10);
+            QCOMPARE(changed.count(), 1);
+            QCOMPARE(windows->activeWindow(), 10u);
+            QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{10});
+        }
+        QDBusConnection::disconnectFromBus("slow");
+    }
+
+    // A probe that goes unanswered, then is answered "no": asked once more,
+    // then no longer.
+    void stopsAskingOnceNoDesktopIsThere()
+    {
+        qputenv("WAYLAND_DISPLAY", "wayland-0");
+        warnings.clear();
+        int asked = 0;
+        Desktop desktop{{false, false}, {}, nullptr, [&](int) {
+                            return asked++ == 0 ? DesktopWindowSystem::Answer::Unanswered
+                                                : DesktopWindowSystem::Answer::No;
+                        }};
+        const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
+        QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{99});
+        QCOMPARE(desktop.probed, QStringList({"first", "second"}));
+        QTRY_COMPARE(desktop.probed.size(), 4);
+        QTest::qWait(2500);
+        QCOMPARE(desktop.probed.size(), 4);
+        QCOMPARE(windows->chosenName(), QString("X11"));
+        QCOMPARE(warnings.size(), 2);
+        QVERIFY(warnings.at(1).contains("following the XWayland windows only"));
     }
 
     void findsNamesOnTheSessionBus_data()

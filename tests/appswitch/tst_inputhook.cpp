@@ -4,6 +4,7 @@
 #include "InputHook.h"
 #include "OutputAction_Keyboard.h"
 #include "WarningLog.h"
+#include "X11InputHookBackend.h"
 #include "X11VirtualKeys.h"
 
 #include <QApplication>
@@ -126,11 +127,21 @@ private slots:
         QVERIFY(next.isActive());
     }
 
-    // Without a display the program's own key events are recorded, and
+    // Without a display, or with the program's windows where the desktop
+    // watch does not reach, the program's own key events are recorded, and
     // consumed, until stop; a mouse press stops the recording.
+    void withoutADisplayTheProgramsOwnEventsAreRecorded_data()
+    {
+        QTest::addColumn<bool>("hasDisplay");
+        QTest::addColumn<bool>("reachesWindows");
+        QTest::newRow("no display") << false << true;
+        QTest::newRow("windows on another platform") << true << false;
+    }
     void withoutADisplayTheProgramsOwnEventsAreRecorded()
     {
-        desktop.emplace(false);
+        QFETCH(bool, hasDisplay);
+        QFETCH(bool, reachesWindows);
+        desktop.emplace(hasDisplay, reachesWindows);
         CountingWidget window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -157,6 +168,26 @@ private slots:
         QTest::keyClick(&window, Qt::Key_B);
         QCOMPARE(recorded.count(), 2);
         QCOMPARE(window.keys, 2);
+        // A watch that does not reach the windows is not held either.
+        QCOMPARE(backend()->starts(), reachesWindows ? 2 : 0);
+    }
+
+    // The X11 watch reaches the windows of X11 clients (and of no display
+    // at all), not those of a native Wayland client.
+    void theX11WatchReachesAllButWaylandWindows_data()
+    {
+        QTest::addColumn<QString>("platform");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("X11") << "xcb" << true;
+        QTest::newRow("offscreen") << "offscreen" << true;
+        QTest::newRow("Wayland") << "wayland" << false;
+        QTest::newRow("Wayland, EGL") << "wayland-egl" << false;
+    }
+    void theX11WatchReachesAllButWaylandWindows()
+    {
+        QFETCH(QString, platform);
+        QFETCH(bool, reached);
+        QCOMPARE(X11InputHookBackend().reaches(platform), reached);
     }
 
     void stopOnAHookNeverStartedRemovesItsFilter()

@@ -16,6 +16,14 @@
 #include <QScopeGuard>
 #include <QtEndian>
 
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 using Detector = DetectorFixture<SwayWindowSystem, ProcessTools>;
@@ -216,6 +224,182 @@ private slots:
         QCOMPARE(windows.topLevelWindows(), QVector<WindowSystem::WindowId>({5, 6}));
         QCOMPARE(windows.windowProcessId(6), 502u);
         QCOMPARE(windows.activeWindow(), 5u);
+    }
+
+    // A peer that sends a new message type each time, ever again: one line
+    // for the kind, not one per number, and nothing kept per number.
+    void messagesOfEverNewTypesAreLoggedOnce()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("types.sock")));
+        SwayWindowSystem windows(server.fullServerName());
+        windows.startWatching();
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket *peer = server.nextPendingConnection();
+        LogRecorder log;
+        for (quint32 type = 100; type < 1100; ++type) {
+            peer->write(frame(type, "{}"));
+            peer->write(frame(4, "[" + QByteArray::number(type) + "]"));
+        }
+        peer->write(frame(4, treeOfTwo()));
+        peer->flush();
+        QTRY_COMPARE(windows.activeWindow(), 6u);
+        QCOMPARE(log.count("SwayWindowSystem: ignored a message of unexpected type"), 1);
+        QCOMPARE(log.count("SwayWindowSystem: ignored a message of type 4"), 1);
+        QCOMPARE(log.count("SwayWindowSystem:"), 2);
+    }
+
+    // A socket whose peer accepts and drops each connection at once: tried
+    // again after ever longer waits, and the loss logged once.
+    void aPeerThatKeepsDroppingTheConnectionIsTriedLessOften()
+    {
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("flapping.sock")));
+        QVector<qint64> accepted;
+        QElapsedTimer clock;
+        connect(&server, &QLocalServer::newConnection, &server, [&] {
+            while (QLocalSocket *peer = server.nextPendingConnection()) {
+                accepted.append(clock.elapsed());
+                peer->abort();
+                peer->deleteLater();
+            }
+        });
+        LogRecorder log;
+        SwayWindowSystem windows(server.fullServerName());
+        clock.start();
+        windows.startWatching();
+        QTest::qWait(4200);
+        // Questions meanwhile do not open it sooner.
+        QVERIFY(windows.topLevelWindows().isEmpty());
+        QVERIFY(windows.activeWindow() == 0);
+        QTest::qWait(100);
+        // At 0, 0.5, 1.5 and 3.5 s: each wait twice the one before.
+        QVERIFY2(accepted.size() == 4, qPrintable(QString::number(accepted.size())));
+        for (int i = 1; i < accepted.size(); ++i) {
+            const qint64 wait = accepted.at(i) - accepted.at(i - 1);
+            QVERIFY2(wait >= 450 << (i - 1) && wait < (500 << (i - 1)) + 300, qPrintable(QString::number(wait)));
+        }
+        QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
+        QCOMPARE(log.count("SwayWindowSystem: connected again"), 1);
+    }
+
+    // A frame longer than any real tree is refused from its header on; the
+    // longest real one is read without keeping the GUI thread.
+    void longFramesDoNotKeepTheGuiThread_data()
+    {
+        QTest::addColumn<int>("windowCount");
+        QTest::addColumn<bool>("read");
+        // About 2 KiB a window, as sway describes them: 7 MiB.
+        QTest::newRow("thousands of windows") << 3500 << true;
+        QTest::newRow("64 MiB") << 32000 << false;
+    }
+    void longFramesDoNotKeepTheGuiThread()
+    {
+        QFETCH(int, windowCount);
+        QFETCH(bool, read);
+        QByteArray nodes;
+        const QByteArray padding(1900, 'x');
+        for (int i = 0; i < windowCount; ++i) {
+            nodes += QByteArray(i ? "," : "") + "{\"id\":" + QByteArray::number(100 + i)
+                     + ",\"type\":\"con\",\"pid\":7,\"shell\":\"xdg_shell\",\"focused\":"
+                     + (i == 1 ? "true" : "false") + ",\"name\":\"" + padding + "\",\"nodes\":[]}";
+        }
+        const QByteArray message = frame(4, "{\"id\":1,\"type\":\"root\",\"nodes\":[" + nodes + "]}");
+        QLocalServer server;
+        QVERIFY(server.listen(folder.filePath("long.sock")));
+        SwayWindowSystem windows(server.fullServerName());
+        windows.startWatching();
+        QVERIFY(server.waitForNewConnection(2000));
+        QLocalSocket *peer = server.nextPendingConnection();
+
+        LogRecorder log;
+        // The GUI thread's own time between two ticks of a timer: the time
+        // the machine's other work takes from it does not count.
+        const auto threadTime = [] {
+            timespec now{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+        };
+        qint64 lastTick = threadTime();
+        qint64 longestGap = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = threadTime();
+            longestGap = qMax(longestGap, now - lastTick);
+            lastTick = now;
+        });
+        tick.start(5);
+        lastTick = threadTime();
+        // The peer writes from a thread of its own, as a compositor would
+        // from its process: its time is not the program's.
+        const int peerSocket = ::dup(int(peer->socketDescriptor()));
+        std::thread writer([peerSocket, message] {
+            qsizetype sent = 0;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (sent < message.size() && std::chrono::steady_clock::now() < until) {
+                pollfd writable{peerSocket, POLLOUT, 0};
+                ::poll(&writable, 1, 1000);
+                const ssize_t written =
+                    ::send(peerSocket, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+                if (written < 0 && errno != EAGAIN)
+                    break;
+                sent += qMax(ssize_t(0), written);
+            }
+            ::close(peerSocket);
+        });
+        const auto joined = qScopeGuard([&] { writer.join(); });
+        if (read)
+            QTRY_COMPARE_WITH_TIMEOUT(windows.activeWindow(), 101u, 10000);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+        QTest::qWait(100);
+        tick.stop();
+        QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
+        if (read) {
+            QCOMPARE(windows.topLevelWindows().size(), windowCount);
+            QCOMPARE(log.count("SwayWindowSystem:"), 0);
+        } else {
+            QCOMPARE(log.count("SwayWindowSystem: a message of"), 1);
+        }
+    }
+
+    // Only a peer of our own user (or the one whose socket the session
+    // names) is followed: not another user's socket behind a stale name, and
+    // no link found beside a stale socket, whatever it leads to.
+    void followsOnlyTheUsersOwnSockets_data()
+    {
+        QTest::addColumn<bool>("nameTheLink");
+        QTest::newRow("named: a link to another user's compositor") << true;
+        QTest::newRow("found beside a stale socket: a link to our own") << false;
+    }
+    void followsOnlyTheUsersOwnSockets()
+    {
+        QFETCH(bool, nameTheLink);
+        if (::getuid() != 0)
+            QSKIP("needs a compositor of another user: run as root, it runs as nobody");
+        const QByteArray before = qgetenv("SWAYSOCK");
+        const auto restore = qScopeGuard([&] { qputenv("SWAYSOCK", before); });
+        QTemporaryDir shared;
+        QLocalServer ours;
+        QVERIFY(ours.listen(folder.filePath("ours.sock")));
+        const QString named = shared.filePath(QString("sway-ipc.%1.100.sock").arg(::getuid()));
+        const QString beside = shared.filePath(QString("sway-ipc.%1.200.sock").arg(::getuid()));
+        if (nameTheLink)
+            QVERIFY(QFile::link(sway.socket(), named));
+        else
+            QVERIFY(QFile::link(ours.fullServerName(), beside));
+        qputenv("SWAYSOCK", QFile::encodeName(named));
+        QVERIFY(!SwayWindowSystem::available());
+
+        LogRecorder log;
+        SwayWindowSystem windows;
+        windows.startWatching();
+        QTest::qWait(1200);
+        QVERIFY(windows.topLevelWindows().isEmpty());
+        QVERIFY(!ours.hasPendingConnections());
+        QCOMPARE(log.count("SwayWindowSystem:"), nameTheLink ? 1 : 0);
+        if (nameTheLink)
+            QVERIFY(log.lines().first().contains("served by user"));
     }
 
     // The connection ends when the application quits, and is not opened again.

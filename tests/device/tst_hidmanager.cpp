@@ -9,6 +9,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -18,7 +19,20 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <dlfcn.h>
 #include <unistd.h>
+
+// Stands in for the process's thread creation: while set, no thread can be
+// made, as under a user's limit of processes.
+static std::atomic<bool> refuseThreads{false};
+
+extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *),
+                              void *argument)
+{
+    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+    static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
+    return refuseThreads ? EAGAIN : next(thread, attributes, routine, argument);
+}
 
 namespace {
 const QString mouseId = "HID\\VID_214E&PID_0014&MI_03";
@@ -181,6 +195,27 @@ private slots:
         manager.subscribe();
         QCOMPARE(connects.count(), 2);
         QCOMPARE(connects.last(), (QVariantList{true, 7}));
+    }
+
+    // A mouse whose reader cannot be made is left closed, not reported
+    // connected; plugged in again once threads can be made, it is used.
+    void aMouseWithoutAReaderIsLeftClosed()
+    {
+        Rig rig;
+        QSignalSpy connects(rig.manager.get(), &HIDInterface::mouseConnect);
+        refuseThreads = true;
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression("^HIDManager: no thread could be made to read the mouse, it is not used"));
+        rig.manager->subscribe();
+        refuseThreads = false;
+        QVERIFY(!rig.manager->isOpen());
+        QCOMPARE(connects.count(), 0);
+
+        FakeNode again;
+        rig.system->removeDevice("/dev/hidraw1");
+        rig.system->plugIn("/dev/hidraw1", mouseId, again.transportEnd);
+        QTRY_COMPARE(connects.count(), 1);
+        QCOMPARE(connects.last(), (QVariantList{true, 20}));
     }
 
     void failedEnumerationOrOpenLeavesNoDevice()

@@ -1,9 +1,10 @@
 #pragma once
-// A desktop of the test's own: an X server of the given size (PrivateXServer,
-// DISPLAY names it while it runs), the desktop's resources and openbox
-// framing the windows.
+// A desktop of the test's own: an X server of that size (Xvfb), the desktop's
+// scale in the server's resources when one is given, and openbox framing and
+// placing the windows as a window manager does. DISPLAY names it while it
+// runs.
 //
-//     OpenboxDesktop desktop(QSize(1366, 768));
+//     Desktop desktop(QSize(1920, 1080), 0);   // 0: no Xft.dpi
 //     QVERIFY(desktop.start());
 //
 // Quiet, openbox has one workspace and nothing of its own on the desktop's
@@ -13,11 +14,12 @@
 
 #include "PrivateXServer.h"
 
-#include <QDir>
+#include <QByteArray>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
+#include <QProcessEnvironment>
 #include <QSize>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,36 +27,40 @@
 #include <cstdlib>
 #include <xcb/xcb.h>
 
-class OpenboxDesktop
+namespace OpenboxDesktopDetail {
+
+// A property of the root window, or nothing when it is not set.
+inline QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, const char *name)
+{
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
+    if (!atom)
+        return {};
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    free(atom);
+    if (!reply)
+        return {};
+    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
+                           xcb_get_property_value_length(reply));
+    free(reply);
+    return value;
+}
+
+} // namespace OpenboxDesktopDetail
+
+class Desktop
 {
 public:
-    explicit OpenboxDesktop(const QSize &size, int xftDpi = 0, bool quiet = false)
+    Desktop(const QSize &size, int xftDpi, bool quiet = false)
         : server(QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()).toLatin1())
         , dpi(xftDpi)
         , quiet(quiet)
     {}
-    ~OpenboxDesktop()
+    ~Desktop()
     {
         windowManager.terminate();
         windowManager.waitForFinished();
-    }
-
-    // A property of the root window, or nothing when it is not set.
-    static QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, const char *name)
-    {
-        xcb_intern_atom_reply_t *atom =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-        if (!atom)
-            return {};
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        std::free(atom);
-        if (!reply)
-            return {};
-        const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
     }
 
     bool start()
@@ -97,7 +103,7 @@ public:
             windowManager.start(openbox, arguments);
             // Up once it names itself on the root window.
             for (int i = 0; i < 200 && !ready; ++i) {
-                ready = !rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+                ready = !OpenboxDesktopDetail::rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
                 if (!ready)
                     QTest::qSleep(25);
             }

@@ -117,6 +117,32 @@ QString simpleDisagreement(SimpleView *view)
     return QString();
 }
 
+// The warnings logged while it is there, passed on as well.
+class WarningLog
+{
+public:
+    WarningLog()
+    {
+        s_lines.clear();
+        s_previous = qInstallMessageHandler(&WarningLog::handle);
+    }
+    ~WarningLog() { qInstallMessageHandler(s_previous); }
+    WarningLog(const WarningLog &) = delete;
+    WarningLog &operator=(const WarningLog &) = delete;
+    QStringList lines() const { return s_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            s_lines << message;
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QStringList s_lines;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 // A row of the expert view's main menu, clicked as the user does.
 bool chooseMenuRow(ExpertView *view, const QString &text)
 {
@@ -223,10 +249,11 @@ private slots:
         // Every write of the working file from here on: none may hold a
         // replacement half done.
         QList<QStringList> written;
-        const std::unique_ptr<QObject> watching = std::make_unique<QObject>();
-        connect(ConfigFile::instance(), &ConfigFile::saved, watching.get(),
+        QObject watching;
+        connect(ConfigFile::instance(), &ConfigFile::saved, &watching,
                 [&written] { written << namesInFile(ConfigFile::workingFilePath()); });
 
+        WarningLog log;
         QString question;
         QString unexpected;
         bool confirmed = false;
@@ -263,6 +290,7 @@ private slots:
         }
         QVERIFY(confirmed);
         QCOMPARE(unexpected, QString());
+        QCOMPARE(log.lines().filter("wrong profile"), QStringList());
         QVERIFY(question.startsWith("Warning: Loading the default profiles will delete all current profiles"));
 
         // The program goes on: what was posted meanwhile runs.

@@ -37,14 +37,15 @@
 #include "WorkingFile.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QSlider>
@@ -308,6 +309,8 @@ class TestExpertFlows : public QObject
         return !package.isEmpty() && run->mouse()->ramPackage() == package;
     }
     void shot(const QString &step) { QVERIFY2(!run->shot(step).isEmpty(), qPrintable(step)); }
+    // The list a step typed into, closed after it whatever the step found.
+    QPointer<ComboTree> typedInto;
     // A copy of a small program under another name, running.
     void startCopy(QProcess &process, const QString &name)
     {
@@ -330,6 +333,21 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
+    // What a picker's list shows: its rows, or "No items found".
+    static QStringList shownList(const ComboTree *picker)
+    {
+        const auto *noItems = WidgetDriver::child<QLabel>(picker->popup(), "noItemsLabel");
+        if (noItems && noItems->isVisible())
+            return {noItems->text()};
+        return WidgetDriver::shownTreeRows(picker->treeView());
+    }
+    // A card's list as it opens: the groups of the library and of the
+    // starter profiles' own actions, closed.
+    static QStringList cardListGroups()
+    {
+        return {"Do Nothing", "Desktop", "Editing", "Navigation", "Media", "Mouse", "DPI", "Profiles", "Browser"};
+    }
+
 private slots:
     void initTestCase()
     {
@@ -340,6 +358,11 @@ private slots:
         QVERIFY(programs.isValid());
         AppHarness::clearHome();
         run = std::make_unique<AppHarness>(5, QStringLiteral("expert"));
+    }
+    void cleanup()
+    {
+        if (typedInto)
+            typedInto->hidePopup();
     }
     void cleanupTestCase()
     {
@@ -687,7 +710,82 @@ private slots:
         shot("6-plugged-in");
     }
 
-    // 7. Quitting while a DPI field is being edited: the edit ends as the
+    // 7. Keys typed into the open list of the Left Button's card on the
+    // Global page, through the window's keyboard focus as the X server sends
+    // them: what the list shows, whether it stays open, and the mapping the
+    // card then holds. No key may travel round between the list's pop-up and
+    // its tree.
+    void typingIntoACardsList_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QStringList>("rows"); // "No items found" when it says so
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QString>("mapping"); // the card's mapping then
+
+        const QStringList paste{"Editing", "Paste"};
+        const QStringList nothing{"No items found"};
+        const QStringList groups = cardListGroups();
+        QTest::newRow("letters") << "p a s t" << paste << true << "Copy";
+        QTest::newRow("digit") << "1" << QStringList{"DPI", "DPI Level 1"} << true << "Copy";
+        QTest::newRow("space and capitals")
+            << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true << "Copy";
+        QTest::newRow("Backspace") << "p a s t z Backspace" << paste << true << "Copy";
+        QTest::newRow("Delete") << "p a s Del" << groups << true << "Copy";
+        QTest::newRow("Escape") << "p a Esc" << QStringList() << false << "Copy";
+        QTest::newRow("Escape at once") << "Esc" << QStringList() << false << "Copy";
+        QTest::newRow("Escape after nothing found") << "x q Esc" << QStringList() << false << "Copy";
+        QTest::newRow("keys after nothing found")
+            << "x q Down Up PgDown PgUp Home End Left Right Tab Shift Ctrl F5 Ctrl+Z Return" << nothing << true
+            << "Copy";
+        QTest::newRow("Backspace after nothing found") << "p a s t q Backspace" << paste << true << "Copy";
+        QTest::newRow("arrows past the end") << "End Down Down PgDown PgDown" << groups << true << "Copy";
+        QTest::newRow("arrows past the start") << "Home Up PgUp Left Left" << groups << true << "Copy";
+        QTest::newRow("Tab") << "p a s t Tab" << paste << true << "Copy";
+        QTest::newRow("modifiers alone") << "p Shift a Ctrl s Alt t" << paste << true << "Copy";
+        QTest::newRow("F-keys") << "F1 p a F5 s t F12" << paste << true << "Copy";
+        QTest::newRow("Ctrl+letters") << "p Ctrl+Z a Ctrl+F s t Ctrl+C" << paste << true << "Copy";
+        // Last: it changes the mapping the rows before start from.
+        QTest::newRow("Return takes an entry") << "p a s t Down Down Return" << QStringList() << false << "Paste";
+    }
+    void typingIntoACardsList()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        QFETCH(QString, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(bool, open);
+        QFETCH(QString, mapping);
+        click(strip()->globalButton());
+        QTRY_COMPARE(tree()->currentPage(), tree()->globalPage());
+        QVERIFY(WidgetDriver::click(view(), "pushButton_mappings"));
+        Mappings *page = tree()->globalPage()->mappings();
+        QTRY_VERIFY(page->isVisible());
+        MapWidget *card = buttonCard(page, 0);
+        QVERIFY(card);
+        QTRY_VERIFY(card->isVisible());
+        QCOMPARE(card->config()->name, QString("Copy"));
+        QVERIFY(WidgetDriver::click(card, "pushButton_actionLibrary"));
+        QPointer<ComboTree> picker = card->outputBar()->comboTree();
+        typedInto = picker;
+        QTRY_VERIFY(picker->isPopupVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), picker->popup()->windowHandle());
+        QCOMPARE(shownList(picker), cardListGroups());
+
+        QVERIFY(WidgetDriver::pressKeys(keys));
+        QVERIFY(picker);
+        QCOMPARE(shownList(picker), rows);
+        QCOMPARE(picker->isPopupVisible(), open);
+        QCOMPARE(picker->popup()->isVisible(), open);
+        QCOMPARE(card->config()->name, mapping);
+        QCOMPARE(globalButtonMappingName(0), mapping);
+        if (!open) {
+            QVERIFY2(picker->currentText().startsWith(mapping + " : "), qPrintable(picker->currentText()));
+            QCOMPARE(saveButton()->isEnabled(), mapping != "Copy");
+        }
+        shot(QStringLiteral("7-%1").arg(QTest::currentDataTag()));
+    }
+
+    // 8. Quitting while a DPI field is being edited: the edit ends as the
     // window goes, and what it changes must find the window still whole.
     void quitWhileEditingADpiField()
     {

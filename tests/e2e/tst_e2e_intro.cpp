@@ -1,13 +1,20 @@
 // The first start on a bare X server, no window manager to keep dialogs
 // above their windows: the intro dialog is transient for the main window and
 // the topmost of the program's windows, so the clicks it waits for reach it.
+// And the greeting holds nothing up: the mouse is set up while it shows.
 #include "App.h"
 #include "AppHarness.h"
 #include "DialogAnswerer.h"
 #include "IntroDialog.h"
+#include "MouseFunctions.h"
+#include "MouseView.h"
+#include "PackageCreator.h"
 #include "SimpleView.h"
+#include "SimulatedMouse.h"
 
 #include <QApplication>
+#include <QGraphicsPixmapItem>
+#include <QTimer>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -112,6 +119,37 @@ private slots:
                      qPrintable(QStringLiteral("window 0x%1 is above the intro dialog").arg(window, 0, 16)));
         }
         QCOMPARE(owner, xcb_window_t(run->app()->simple()->winId()));
+    }
+
+    // A first start with the mouse plugged in, the greeting left open: the
+    // mouse is connected, the profiles uploaded and the model's picture
+    // shown while it still shows.
+    void mouseIsSetUpWhileTheIntroShows()
+    {
+        run.reset();
+        AppHarness::clearHome();
+        run = std::make_unique<AppHarness>(20, QStringLiteral("intro-mouse"));
+        run->mouse()->plugIn();
+        run->start();
+        QPointer<QWidget> shown;
+        DialogAnswerer intro([&](QWidget *dialog) {
+            shown = dialog;
+            // Were the start held up inside a loop of the greeting's own, it
+            // would go on only once the greeting closed: the user's hand.
+            QTimer::singleShot(20000, dialog, &QWidget::close);
+        });
+        QVERIFY(intro.wait());
+        QTRY_VERIFY_WITH_TIMEOUT(run->mouse()->uploads() >= 1, 15000);
+        QVERIFY(shown && shown->isVisible());
+        run->awaitConnection();
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(run->mouse()->uploads(), 1);
+        QCOMPARE(run->mouse()->ramPackage(), PackageCreator::instance()->package());
+        MouseView *scene = run->app()->simple()->mouseView();
+        const QImage picture = QPixmap(":/pic/simple_mode/pelkin/mouse_scene/mouse_with_logo.png").toImage();
+        QTRY_COMPARE(scene->pictureItem()->pixmap().toImage(), picture);
+        QVERIFY(!run->shot("intro-open-mouse-set-up").isEmpty());
+        shown->close();
     }
 };
 

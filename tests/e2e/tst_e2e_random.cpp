@@ -833,7 +833,7 @@ private slots:
         const double minutes = qEnvironmentVariable("R7_RANDOM_MINUTES").toDouble(&minutesGiven);
         const qint64 total = minutesGiven && minutes > 0 ? qint64(minutes * 60000) : 40000;
 
-        OpenboxDesktop desktop(screen, 0, true);
+        Desktop desktop(screen, 0, true);
         QVERIFY(desktop.start());
         for (const char *scheme : {"http", "https", "file", "mailto", "ftp"})
             QDesktopServices::setUrlHandler(scheme, &urls, "open");

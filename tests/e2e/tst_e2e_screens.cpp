@@ -32,6 +32,7 @@
 #include <QtTest>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -56,6 +57,56 @@ void awaitFramed(QWidget *window)
     QCoreApplication::processEvents();
 }
 
+// The four numbers of a property of 32-bit values, or nothing.
+QVector<quint32> fourValues(const QByteArray &property)
+{
+    if (property.size() < 16)
+        return {};
+    QVector<quint32> values(4);
+    std::memcpy(values.data(), property.constData(), 16);
+    return values;
+}
+
+// The window's frame in the screen's own pixels, as the X server has it: the
+// window's place on the root window grown by the extents of the frame the
+// window manager drew; and the work area it must lie in. The toolkit's
+// figures at a fractional scale are rounded, and may hide a pixel.
+QRect nativeFrame(const QWidget *window, QRect *workArea)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    QRect frame;
+    if (!xcb_connection_has_error(connection)) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        const auto id = xcb_window_t(window->winId());
+        xcb_get_geometry_reply_t *geometry = xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr);
+        xcb_translate_coordinates_reply_t *place = xcb_translate_coordinates_reply(
+            connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
+        if (geometry && place) {
+            frame = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
+            xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+                connection, xcb_intern_atom(connection, 0, 18, "_NET_FRAME_EXTENTS"), nullptr);
+            xcb_get_property_reply_t *extents =
+                atom ? xcb_get_property_reply(
+                           connection, xcb_get_property(connection, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr)
+                     : nullptr;
+            const QVector<quint32> sides =
+                extents ? fourValues(QByteArray(static_cast<const char *>(xcb_get_property_value(extents)),
+                                                xcb_get_property_value_length(extents)))
+                        : QVector<quint32>();
+            if (sides.size() == 4) // left, right, top, bottom
+                frame.adjust(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
+            free(extents);
+            free(atom);
+        }
+        free(geometry);
+        free(place);
+        const QVector<quint32> area = fourValues(rootProperty(connection, root, "_NET_WORKAREA"));
+        *workArea = area.size() == 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
+    }
+    xcb_disconnect(connection);
+    return frame;
+}
+
 void verifyFrameInside(const QWidget *window)
 {
     const QRect frame = window->frameGeometry();
@@ -63,6 +114,11 @@ void verifyFrameInside(const QWidget *window)
     QVERIFY2(area.contains(frame),
              qPrintable(
                  QStringLiteral("%1: frame %2 outside %3").arg(window->objectName(), describe(frame), describe(area))));
+    QRect workArea;
+    const QRect native = nativeFrame(window, &workArea);
+    QVERIFY2(!native.isEmpty() && !workArea.isEmpty(), qPrintable(window->objectName()));
+    QVERIFY2(workArea.contains(native), qPrintable(QStringLiteral("%1: frame %2 outside %3 in the screen's pixels")
+                                                       .arg(window->objectName(), describe(native), describe(workArea))));
 }
 
 // Whole on the screen and in its window, not cut by a scroll area: a click
@@ -116,7 +172,7 @@ private slots:
         QFETCH(int, productId);
         QFETCH(qreal, ratio);
 
-        OpenboxDesktop desktop(screen, xftDpi);
+        Desktop desktop(screen, xftDpi);
         QVERIFY(desktop.start());
         App::setHighDpiPolicy(true);
         if (scaleFactor.isEmpty())

@@ -235,9 +235,9 @@ class TestSimpleFlows : public QObject
     // the profile's own actions, the entry it holds shown.
     static QStringList atOpenRows()
     {
-        return {"Do Nothing", "Desktop", "Editing", "Navigation", "Media", "Mouse", "Clicks", "Left Click",
-                "Right Click", "Middle Click", "Double Click", "Hold Left Button", "Scrolling", "DPI", "Profiles",
-                "Browser"};
+        return {"Do Nothing", "Desktop",    "Editing",     "Navigation",   "Media",        "Mouse",
+                "Clicks",     "Left Click", "Right Click", "Middle Click", "Double Click", "Hold Left Button",
+                "Scrolling",  "DPI",        "Profiles",    "Browser"};
     }
 
 private slots:
@@ -523,12 +523,12 @@ private slots:
         const QStringList atOpen = atOpenRows();
         QTest::newRow("letters") << "c o p y" << copy << true << "Left Click";
         QTest::newRow("digit") << "1" << QStringList{"DPI", "DPI Level 1"} << true << "Left Click";
-        QTest::newRow("space and capitals") << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true
-                                            << "Left Click";
+        QTest::newRow("space and capitals")
+            << "L E V E L Space 1" << QStringList{"DPI", "DPI Level 1"} << true << "Left Click";
         QTest::newRow("Backspace") << "c o p y z Backspace" << copy << true << "Left Click";
         QTest::newRow("Delete") << "c o p Del"
-                                << QStringList{"Do Nothing", "Desktop", "Editing", "Navigation", "Media", "Mouse",
-                                               "DPI", "Profiles", "Browser"}
+                                << QStringList{"Do Nothing", "Desktop", "Editing",  "Navigation", "Media",
+                                               "Mouse",      "DPI",     "Profiles", "Browser"}
                                 << true << "Left Click";
         QTest::newRow("Escape") << "c o Esc" << QStringList() << false << "Left Click";
         QTest::newRow("Escape at once") << "Esc" << QStringList() << false << "Left Click";

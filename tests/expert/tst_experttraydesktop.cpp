@@ -6,6 +6,7 @@
 #include "LogRecorder.h"
 #include "PrivateSessionBus.h"
 #include "PrivateXServer.h"
+#include "WindowClosing.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -214,14 +215,19 @@ private slots:
         auto *tray = new ExpertTray(window.get());
         tray->buildTrayMenu({"Auto Profile Switching", "Global"}, 1);
         bool iconBefore = true;
-        QTimer::singleShot(1000, this, [this, tray, &iconBefore] {
+        bool trayBefore = true;
+        QTimer::singleShot(1000, this, [this, tray, &iconBefore, &trayBefore] {
             iconBefore = tray->icon();
+            trayBefore = WindowClosing::trayShown();
             startWatcher();
         });
         QTRY_COMPARE_WITH_TIMEOUT(watcher ? watcher->items().size() : 0, 1, 10000);
         QVERIFY2(watcher->items().first().startsWith("org.kde.StatusNotifierItem-"),
                  qPrintable(watcher->items().first()));
         QVERIFY(!iconBefore);
+        // Closing a window minimised it until now, and hides it from now on.
+        QVERIFY(!trayBefore);
+        QVERIFY(WindowClosing::trayShown());
         QVERIFY(tray->icon());
         QVERIFY(tray->icon()->isVisible());
         QCOMPARE(tray->icon()->contextMenu(), tray->menu());
@@ -300,8 +306,10 @@ private slots:
         LogRecorder log;
         auto *tray = new ExpertTray(window.get());
         QVERIFY(!tray->icon());
+        QVERIFY(!WindowClosing::trayShown());
         QTimer::singleShot(1000, this, [this] { startTrayArea(); });
         QTRY_VERIFY_WITH_TIMEOUT(tray->icon(), 10000);
+        QVERIFY(WindowClosing::trayShown());
         QVERIFY(tray->icon()->isVisible());
         QCOMPARE(log.count(cameLine), 1);
         QVERIFY(tray->findChildren<QTimer *>().isEmpty());

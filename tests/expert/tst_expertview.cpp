@@ -8,6 +8,7 @@
 #include "ProfilesView.h"
 #include "SampleModel.h"
 #include "TummyButton.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 
 #include <QPainter>
@@ -333,15 +334,28 @@ private slots:
         QCOMPARE(open.count(), 3);
     }
 
-    void closingHidesIntoTheTray()
+    // Into the tray where the desktop shows the icon; where it has no tray,
+    // minimised, so that the dock and the task switcher still lead back.
+    void closingHidesIntoTheTrayOrMinimises_data()
     {
+        QTest::addColumn<bool>("trayShown");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void closingHidesIntoTheTrayOrMinimises()
+    {
+        QFETCH(bool, trayShown);
         build();
+        WindowClosing::setTrayShown(trayShown);
         QSignalSpy hidden(view.get(), &ExpertView::hidden);
         view->activateView();
         QVERIFY(view->isVisible());
         view->close();
-        QVERIFY(!view->isVisible());
-        QCOMPARE(hidden.count(), 1);
+        QCOMPARE(view->isVisible(), !trayShown);
+        QCOMPARE(view->isMinimized(), !trayShown);
+        QCOMPARE(hidden.count(), trayShown ? 1 : 0);
+        if (!trayShown)
+            return;
 
         view->showFullScreen();
         view->close();

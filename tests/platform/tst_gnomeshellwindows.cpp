@@ -328,14 +328,16 @@ private slots:
                 signal.setArguments(arguments);
                 QVERIFY(service.send(signal));
             };
+            // Forms the peer makes up, ever new: the kind was logged already.
             notice({QStringLiteral("wrong")});
             notice({quint32(7)});
             notice({quint32(7)});
+            notice({quint64(7)});
+            notice({7.5, QStringLiteral("x")});
             notice({quint64(1) << 40, quint32(4321), QStringLiteral("app"), QStringLiteral("title")});
             QTRY_COMPARE(changed.count(), 1);
             QCOMPARE(windows.windowProcessId(windows.activeWindow()), 4321u);
-            QCOMPARE(warnings.size(), 3);
-            QCOMPARE(containing(warnings, "ignored a focus notice of the unexpected form \"u\""), 1);
+            QCOMPARE(warnings.size(), 2);
             QVERIFY(windows.topLevelWindows().isEmpty());
             windows.stopWatching();
         }

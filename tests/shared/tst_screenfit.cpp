@@ -36,32 +36,45 @@ private slots:
     }
 
     // The forms' sizes where they fit; capped in the direction that does not.
+    // At a fractional scale the frame's sides come rounded to logical pixels
+    // and may stand for more screen pixels than they say: the room leaves
+    // them those, so that the frame ends inside the screen.
     void sizeIsBoundedByTheRoom_data()
     {
         QTest::addColumn<QRect>("available");
         QTest::addColumn<QMargins>("frame");
+        QTest::addColumn<qreal>("ratio");
         QTest::addColumn<QSize>("preferred");
         QTest::addColumn<QSize>("expected");
         const QMargins openbox(1, 24, 1, 1);
         QTest::newRow("fits at 1920x1080")
-            << QRect(0, 0, 1920, 1080) << openbox << QSize(1366, 768) << QSize(1366, 768);
-        QTest::newRow("1366x768 laptop") << QRect(0, 0, 1366, 768) << openbox << QSize(1366, 768) << QSize(1364, 743);
+            << QRect(0, 0, 1920, 1080) << openbox << 1.0 << QSize(1366, 768) << QSize(1366, 768);
+        QTest::newRow("1366x768 laptop")
+            << QRect(0, 0, 1366, 768) << openbox << 1.0 << QSize(1366, 768) << QSize(1364, 743);
         QTest::newRow("150 % of 1920x1080")
-            << QRect(0, 0, 1280, 720) << openbox << QSize(1400, 802) << QSize(1278, 695);
+            << QRect(0, 0, 1280, 720) << openbox << 1.5 << QSize(1400, 802) << QSize(1277, 694);
+        // Sides of 2, 20 and 5 screen pixels, told as 1, 13 and 3: 1916x1055
+        // screen pixels are left, 1277.3x703.3 logical ones.
+        QTest::newRow("150 %, sides rounded down")
+            << QRect(0, 0, 1280, 720) << QMargins(1, 13, 1, 3) << 1.5 << QSize(1400, 802) << QSize(1277, 703);
+        QTest::newRow("125 %, sides whole")
+            << QRect(0, 0, 1536, 864) << QMargins(0, 16, 0, 4) << 1.25 << QSize(1600, 900) << QSize(1536, 844);
+        QTest::newRow("200 %") << QRect(0, 0, 1280, 720) << openbox << 2.0 << QSize(1400, 802) << QSize(1278, 695);
         QTest::newRow("second column, only too wide")
-            << QRect(0, 0, 1920, 1080) << openbox << QSize(2280, 802) << QSize(1918, 802);
+            << QRect(0, 0, 1920, 1080) << openbox << 1.0 << QSize(2280, 802) << QSize(1918, 802);
         QTest::newRow("panel at the top")
-            << QRect(0, 32, 1280, 688) << QMargins() << QSize(700, 732) << QSize(700, 688);
+            << QRect(0, 32, 1280, 688) << QMargins() << 1.0 << QSize(700, 732) << QSize(700, 688);
         QTest::newRow("frame larger than the area")
-            << QRect(0, 0, 10, 10) << QMargins(8, 30, 8, 8) << QSize(5, 5) << QSize(0, 0);
+            << QRect(0, 0, 10, 10) << QMargins(8, 30, 8, 8) << 1.5 << QSize(5, 5) << QSize(0, 0);
     }
     void sizeIsBoundedByTheRoom()
     {
         QFETCH(QRect, available);
         QFETCH(QMargins, frame);
+        QFETCH(qreal, ratio);
         QFETCH(QSize, preferred);
         QFETCH(QSize, expected);
-        QCOMPARE(ScreenFit::bounded(preferred, ScreenFit::room(available, frame)), expected);
+        QCOMPARE(ScreenFit::bounded(preferred, ScreenFit::room(available, frame, ratio)), expected);
     }
 
     void frameIsMovedInside_data()

@@ -86,7 +86,12 @@ private slots:
             visibleWhenAnswered = open == dialog && open->isVisible();
             WidgetDriver::click(open, "pushButton_close");
         });
+        // Modal to its window, and it returns at once.
         dialog->showIfWanted();
+        QCOMPARE(dialog->isVisible(), shown);
+        QCOMPARE(dialog->windowModality(), shown ? Qt::WindowModal : Qt::NonModal);
+        if (shown)
+            QVERIFY(answer.wait());
         QCOMPARE(answer.answered(), shown);
         QCOMPARE(visibleWhenAnswered, shown);
         QVERIFY(!dialog->isVisible());

@@ -27,6 +27,7 @@
 #include "SimulatedMouse.h"
 #include "TextGraphicsItem.h"
 #include "WidgetDriver.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 
 #include <QDateTime>
@@ -114,6 +115,16 @@ private slots:
         QCOMPARE(toExpert.count(), 1);
 
         update.setParent(&view, Qt::Tool | Qt::FramelessWindowHint);
+        update.show();
+        // Without a tray the window is minimised, not hidden: nothing else
+        // would lead back to it.
+        WindowClosing::setTrayShown(false);
+        view.close();
+        QVERIFY(view.isVisible());
+        QVERIFY(view.isMinimized());
+        QCOMPARE(hidden.count(), 0);
+        view.showNormal();
+        WindowClosing::setTrayShown(true);
         update.show();
         view.close();
         QVERIFY(!view.isVisible());

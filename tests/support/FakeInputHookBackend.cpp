@@ -33,10 +33,10 @@ void FakeInputHookBackend::leftClick()
         emit leftButtonPressed();
 }
 
-FakeInputHookBackend::Installed::Installed(bool hasDisplay)
+FakeInputHookBackend::Installed::Installed(bool hasDisplay, bool reachesWindows)
 {
-    InputHook::setBackendFactory([this, hasDisplay] {
-        auto backend = std::make_unique<FakeInputHookBackend>(hasDisplay);
+    InputHook::setBackendFactory([this, hasDisplay, reachesWindows] {
+        auto backend = std::make_unique<FakeInputHookBackend>(hasDisplay, reachesWindows);
         made = backend.get();
         return backend;
     });

@@ -8,7 +8,9 @@
 //     desktop.backend()->leftClick();                // stopRecording
 //
 // With hasDisplay false, start() fails as without an X11 display, and the
-// hooks fall back to the application's event filter.
+// hooks fall back to the application's event filter; with reachesWindows
+// false the program's windows are where its keys do not pass (a native
+// Wayland client beside XWayland), and the hooks fall back likewise.
 
 #include "InputHookBackend.h"
 
@@ -17,10 +19,12 @@ class FakeInputHookBackend : public InputHookBackend
     Q_OBJECT
 
 public:
-    explicit FakeInputHookBackend(bool hasDisplay = true)
+    explicit FakeInputHookBackend(bool hasDisplay = true, bool reachesWindows = true)
         : hasDisplay(hasDisplay)
+        , reachesWindows(reachesWindows)
     {}
 
+    bool reaches(const QString &) const override { return reachesWindows; }
     bool start() override;
     void stop() override { watching = false; }
 
@@ -39,7 +43,7 @@ public:
     class Installed
     {
     public:
-        explicit Installed(bool hasDisplay = true);
+        explicit Installed(bool hasDisplay = true, bool reachesWindows = true);
         ~Installed();
         Installed(const Installed &) = delete;
         Installed &operator=(const Installed &) = delete;
@@ -53,6 +57,7 @@ public:
 
 private:
     const bool hasDisplay;
+    const bool reachesWindows;
     bool watching = false;
     int startCount = 0;
 };

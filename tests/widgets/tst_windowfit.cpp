@@ -2,6 +2,7 @@
 // 800x600): the form's size where it fits, capped where it does not, with a
 // scroll area taking up the difference and the buttons below it in view.
 #include "FittingScrollArea.h"
+#include "SettingsFile.h"
 #include "WindowFit.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -125,6 +127,67 @@ private slots:
         QWidget popup(nullptr, Qt::Popup | Qt::FramelessWindowHint);
         popup.resize(240, 268);
         QCOMPARE(WindowFit::placeInside(&popup, wanted), placed);
+    }
+
+    // A main window opens where it was left while that is on a screen
+    // (moved inside it), else centred on the screen it opens on.
+    void windowOpensWhereItWasLeft_data()
+    {
+        QTest::addColumn<QVariant>("saved"); // invalid: none
+        QTest::addColumn<QSize>("frame");
+        QTest::addColumn<QPoint>("placed");
+        const QSize frame(600, 400);
+        QTest::newRow("never moved") << QVariant() << frame << QPoint(660, 340);
+        QTest::newRow("left on the first screen") << QVariant(QPoint(40, 30)) << frame << QPoint(40, 30);
+        QTest::newRow("left on the second screen") << QVariant(QPoint(2000, 100)) << frame << QPoint(2000, 100);
+        QTest::newRow("partly past the right edge") << QVariant(QPoint(1600, 900)) << frame << QPoint(1320, 680);
+        QTest::newRow("title bar above the screen") << QVariant(QPoint(100, -200)) << frame << QPoint(660, 340);
+        QTest::newRow("on a screen no longer there") << QVariant(QPoint(4000, 100)) << frame << QPoint(660, 340);
+        QTest::newRow("larger than the screen") << QVariant() << QSize(2500, 1200) << QPoint(0, 0);
+    }
+    void windowOpensWhereItWasLeft()
+    {
+        QFETCH(QVariant, saved);
+        QFETCH(QSize, frame);
+        QFETCH(QPoint, placed);
+        // Two screens side by side; the window opens on the first.
+        const QList<QRect> areas{QRect(0, 0, 1920, 1080), QRect(1920, 0, 1280, 1024)};
+        const std::optional<QPoint> corner = saved.isValid() ? std::optional<QPoint>(saved.toPoint()) : std::nullopt;
+        QCOMPARE(WindowFit::openingPlace(corner, frame, areas, areas.first()), placed);
+    }
+
+    // The place a window was left at is written when it is hidden and taken
+    // when it next opens; a value that is not a place is none.
+    void placeIsKeptFromOneOpeningToTheNext()
+    {
+        QSettings settings(SettingsFile::path(), QSettings::IniFormat);
+        settings.setValue("TestWindowPosition", QStringLiteral("left"));
+        settings.sync();
+        const QSize size(300, 200);
+        QPoint left;
+        {
+            QWidget window;
+            window.resize(size);
+            WindowFit::keepOnScreen(&window, size);
+            WindowFit::rememberPlace(&window, "TestWindowPosition");
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            const QRect frame = window.frameGeometry();
+            QCOMPARE(frame.center(), available().center());
+            left = QPoint(30, 40);
+            window.move(left);
+            QTRY_COMPARE(window.frameGeometry().topLeft(), left);
+            window.hide();
+        }
+        settings.sync();
+        QVERIFY(settings.value("TestWindowPosition").userType() == QMetaType::QPoint);
+        QWidget again;
+        again.resize(size);
+        WindowFit::keepOnScreen(&again, size);
+        WindowFit::rememberPlace(&again, "TestWindowPosition");
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QCOMPARE(again.frameGeometry().topLeft(), left);
     }
 };
 

@@ -8,9 +8,24 @@ ComboTreeView::ComboTreeView(QWidget *parent)
 
 void ComboTreeView::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
+    if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+        emit keyEdited(event->key());
+        return;
+    }
+    // A letter held with Ctrl is a shortcut, not typed text.
+    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (!shortcut && !text.isEmpty() && (text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' '))) {
+        emit keyPressed(text.at(0));
+        return;
+    }
+    // Hidden, when nothing matches the search: no key moves to or picks a
+    // row the user cannot see.
+    if (!isVisible()) {
+        event->ignore();
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         const QModelIndex index = currentIndex();
         if (index.isValid()) {
             if (model()->hasChildren(index) && !isExpanded(index))
@@ -18,20 +33,6 @@ void ComboTreeView::keyPressEvent(QKeyEvent *event)
             else
                 emit clicked(index);
         }
-        return;
-    }
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        emit keyEdited(event->key());
-        return;
-    default:
-        break;
-    }
-    // A letter held with Ctrl is a shortcut, not typed text.
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
-    const QString text = event->text();
-    if (!shortcut && !text.isEmpty() && (text.at(0).isLetterOrNumber() || text.at(0) == QLatin1Char(' '))) {
-        emit keyPressed(text.at(0));
         return;
     }
     QTreeView::keyPressEvent(event);

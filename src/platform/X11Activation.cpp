@@ -1,0 +1,145 @@
+#include "X11Activation.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace X11Activation {
+
+namespace {
+
+constexpr int maximumIdLength = 512;
+
+struct Connection
+{
+    Connection() { connection = xcb_connect(nullptr, &screenNumber); }
+    ~Connection() { xcb_disconnect(connection); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    bool ok() const { return !xcb_connection_has_error(connection); }
+    xcb_window_t root() const
+    {
+        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        for (int i = 0; i < screenNumber && screens.rem; ++i)
+            xcb_screen_next(&screens);
+        return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
+    }
+    xcb_atom_t atom(const char *name) const
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name),
+                                  nullptr),
+            &std::free);
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    // Waits until the server has handled everything sent so far.
+    void sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
+
+    xcb_connection_t *connection = nullptr;
+    int screenNumber = 0;
+};
+
+// The startup notification message that ends the launch, in pieces of 20
+// bytes as the startup notification protocol sends it to the root window.
+void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &startupId)
+{
+    QByteArray escaped = startupId;
+    escaped.replace('\\', "\\\\").replace('"', "\\\"");
+    const QByteArray message = "remove: ID=\"" + escaped + "\"" + '\0';
+    const xcb_atom_t begin = x.atom("_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = x.atom("_NET_STARTUP_INFO");
+    for (int offset = 0; offset < message.size(); offset += 20) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 8;
+        event.window = window;
+        event.type = offset == 0 ? begin : more;
+        std::memcpy(event.data.data8, message.constData() + offset, size_t(qMin(20, int(message.size()) - offset)));
+        xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+    }
+}
+
+} // namespace
+
+quint32 launchTime(const QByteArray &startupId)
+{
+    const int at = startupId.lastIndexOf("_TIME");
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const quint32 time = startupId.mid(at + 5).toUInt(&ok);
+    return ok ? time : 0;
+}
+
+bool isUsable(const QByteArray &startupId)
+{
+    if (startupId.isEmpty() || startupId.size() > maximumIdLength)
+        return false;
+    for (const char c : startupId) {
+        if (c <= ' ' || c > '~')
+            return false;
+    }
+    return true;
+}
+
+bool setStartupId(quint32 window, const QByteArray &startupId)
+{
+    if (!isUsable(startupId) || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_STARTUP_ID"), x.atom("UTF8_STRING"),
+                        8, quint32(startupId.size()), startupId.constData());
+    x.sync();
+    return true;
+}
+
+bool requestActivation(quint32 window, const QByteArray &startupId)
+{
+    if (!isUsable(startupId) || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    const quint32 time = launchTime(startupId);
+    if (time != 0) {
+        xcb_client_message_event_t event;
+        std::memset(&event, 0, sizeof event);
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = x.atom("_NET_ACTIVE_WINDOW");
+        event.data.data32[0] = 1; // an application's request
+        event.data.data32[1] = time;
+        xcb_send_event(x.connection, 0, x.root(),
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char *>(&event));
+    }
+    sendRemove(x, window, startupId);
+    x.sync();
+    return true;
+}
+
+std::optional<bool> isActive(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return std::nullopt;
+    const Connection x;
+    if (!x.ok())
+        return std::nullopt;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x.connection,
+                               xcb_get_property(x.connection, 0, x.root(), x.atom("_NET_ACTIVE_WINDOW"),
+                                                XCB_ATOM_WINDOW, 0, 1),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+        return std::nullopt;
+    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get())) == window;
+}
+
+} // namespace X11Activation

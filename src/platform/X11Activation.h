@@ -1,0 +1,41 @@
+#pragma once
+// Bringing a window of the program forward on X11 (XWayland included) for a
+// start that the user made: the start's startup id (DESKTOP_STARTUP_ID, as
+// launchers set it) is the window manager's proof that the user asked, and
+// goes with the request, as a new program's first window would carry it.
+//
+// Each call opens a connection of its own to the display DISPLAY names and
+// waits until the server has taken the request, so that it is there before
+// anything the toolkit sends next on its own connection.
+
+#include <QByteArray>
+
+#include <optional>
+
+namespace X11Activation {
+
+// The launch time a startup id carries ("..._TIME<server time>"); 0 when it
+// has none.
+quint32 launchTime(const QByteArray &startupId);
+
+// Whether a startup id is one to hand on: printable, without blanks, and of
+// a sane length.
+bool isUsable(const QByteArray &startupId);
+
+// Sets the window's _NET_STARTUP_ID: a window manager reads it when the window
+// maps, and KWin also when it changes on a window already shown. False
+// without a display or for an unusable id.
+bool setStartupId(quint32 window, const QByteArray &startupId);
+
+// Asks for the window's activation as an application does
+// (_NET_ACTIVE_WINDOW, source 1) at the id's launch time, when it has one;
+// then tells the launcher's feedback that the launch is over ("remove").
+bool requestActivation(quint32 window, const QByteArray &startupId);
+
+// Whether the window manager holds the window for the active one
+// (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or
+// without a display. The toolkit's own idea can differ: on XWayland a
+// window may have the X input focus that the compositor did not give it.
+std::optional<bool> isActive(quint32 window);
+
+} // namespace X11Activation

@@ -1,0 +1,406 @@
+// The real program's window on desktops of the test's own, as their users
+// meet it: openbox on an X server, KWin and sway (with XWayland, where the
+// program's window is an X11 window). A second start brings the running
+// window forward; the test plays the launcher, which hands the start a
+// startup id stamped with the time of the user's action. Closing the window
+// where the desktop has no tray minimises it.
+#include "KWinSession.h"
+#include "PrivateSway.h"
+#include "PrivateXServer.h"
+#include "ProgramRun.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QSettings>
+#include <QtTest>
+
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+const QByteArray programClass = "Corvanelle R7 Control Panel";
+
+// The test's own connection to the server, to read what the window manager
+// did and to take the time of a user's action.
+class Display
+{
+public:
+    // XAUTHORITY, when the server needs it, is the process's.
+    explicit Display(const QByteArray &name)
+        : connection(xcb_connect(name.constData(), nullptr))
+    {
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    ~Display() { xcb_disconnect(connection); }
+    Display(const Display &) = delete;
+    Display &operator=(const Display &) = delete;
+
+    xcb_atom_t atom(const char *name)
+    {
+        xcb_intern_atom_reply_t *reply =
+            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(strlen(name)), name), nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+    QByteArray property(xcb_window_t window, xcb_atom_t name)
+    {
+        xcb_get_property_reply_t *reply = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+        QByteArray value;
+        if (reply)
+            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
+                               xcb_get_property_value_length(reply));
+        std::free(reply);
+        return value;
+    }
+    xcb_window_t activeWindow()
+    {
+        const QByteArray active = property(root, atom("_NET_ACTIVE_WINDOW"));
+        return active.size() == 4 ? *reinterpret_cast<const quint32 *>(active.constData()) : 0;
+    }
+    // The class of the window the window manager made active.
+    QByteArray activeClass()
+    {
+        const xcb_window_t active = activeWindow();
+        return active ? property(active, XCB_ATOM_WM_CLASS).split('\0').value(1) : QByteArray();
+    }
+    // The window's ICCCM state: 1 normal, 3 iconic (minimised), 0 or none
+    // withdrawn (hidden).
+    int wmState(xcb_window_t window)
+    {
+        const QByteArray state = property(window, atom("WM_STATE"));
+        return state.size() >= 4 ? int(*reinterpret_cast<const quint32 *>(state.constData())) : 0;
+    }
+    // Closes the window as a window manager's close button does.
+    void close(xcb_window_t window)
+    {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom("WM_PROTOCOLS");
+        event.data.data32[0] = atom("WM_DELETE_WINDOW");
+        event.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+    // Becomes the screen's X11 tray area, as a panel does.
+    void ownTrayArea()
+    {
+        const xcb_window_t window = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_set_selection_owner(connection, window, atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    }
+    // The user types into the active window now: its user time, which a
+    // window manager weighs a request for the focus against.
+    void typeIntoActiveWindow()
+    {
+        const QByteArray active = property(root, atom("_NET_ACTIVE_WINDOW"));
+        if (active.size() != 4)
+            return;
+        xcb_window_t window = *reinterpret_cast<const quint32 *>(active.constData());
+        const QByteArray timeWindow = property(window, atom("_NET_WM_USER_TIME_WINDOW"));
+        if (timeWindow.size() == 4)
+            window = *reinterpret_cast<const quint32 *>(timeWindow.constData());
+        const quint32 time = now();
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
+                            32, 1, &time);
+        xcb_flush(connection);
+    }
+    bool windowManagerRuns() { return property(root, atom("_NET_SUPPORTING_WM_CHECK")).size() == 4; }
+    // The server's time now, as an action of the user's would carry it.
+    quint32 now()
+    {
+        const xcb_window_t window = xcb_generate_id(connection);
+        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+        xcb_flush(connection);
+        quint32 time = 0;
+        while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+            const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+            if (notify)
+                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+            std::free(event);
+            if (notify)
+                break;
+        }
+        xcb_destroy_window(connection, window);
+        xcb_flush(connection);
+        return time;
+    }
+
+private:
+    xcb_connection_t *connection;
+    xcb_window_t root = 0;
+};
+
+// Run with this argument as the user of sway's XWayland, the test lets root
+// connect to it.
+const char allowRoot[] = "--allow-root";
+
+int letRootIn()
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    static const char root[] = "localuser\0root";
+    xcb_change_hosts(connection, XCB_HOST_MODE_INSERT, XCB_FAMILY_SERVER_INTERPRETED, sizeof root - 1,
+                     reinterpret_cast<const quint8 *>(root));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    const int result = xcb_connection_has_error(connection) ? 1 : 0;
+    xcb_disconnect(connection);
+    return result;
+}
+
+} // namespace
+
+class TestProgramWindow : public QObject
+{
+    Q_OBJECT
+
+    PrivateXServer server{"1920x1080x24"};
+    QProcess windowManager;
+    std::unique_ptr<KWinSession> kwin;
+    std::unique_ptr<PrivateSway> sway;
+    // The desktop the case runs on, and the test's connection to its X server.
+    QProcessEnvironment desktop;
+    std::unique_ptr<Display> display;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment environment = ProgramRun::environment();
+        for (const QString &name : desktop.keys())
+            environment.insert(name, desktop.value(name));
+        environment.insert("QT_QPA_PLATFORM", "xcb");
+        environment.insert("QT_XCB_GL_INTEGRATION", "none");
+        environment.remove("WAYLAND_DISPLAY");
+        environment.remove("DESKTOP_STARTUP_ID");
+        environment.remove("XDG_ACTIVATION_TOKEN");
+        return environment;
+    }
+
+    void useOpenbox()
+    {
+        desktop = QProcessEnvironment();
+        desktop.insert("DISPLAY", server.display());
+        // No session bus: no status notifier host.
+        desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
+        qunsetenv("XAUTHORITY");
+        display = std::make_unique<Display>(server.display());
+    }
+
+    bool useKWin()
+    {
+        if (!kwin) {
+            kwin = std::make_unique<KWinSession>();
+            if (!kwin->start()) {
+                qWarning().noquote() << kwin->problem();
+                return false;
+            }
+        }
+        desktop = QProcessEnvironment();
+        desktop.insert("DISPLAY", kwin->x11Display());
+        desktop.insert("XAUTHORITY", kwin->x11Authority());
+        desktop.insert("XDG_RUNTIME_DIR", kwin->runtimeDir());
+        desktop.insert("DBUS_SESSION_BUS_ADDRESS", kwin->busAddress());
+        qputenv("XAUTHORITY", kwin->x11Authority());
+        display = std::make_unique<Display>(kwin->x11Display());
+        return true;
+    }
+
+    bool useSway()
+    {
+        if (!sway) {
+            sway = std::make_unique<PrivateSway>();
+            if (!sway->start())
+                return false;
+        }
+        QFile file(sway->folderPath() + "/display");
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray name = file.readAll().trimmed();
+        // XWayland lets in only sway's user: that user lets root (the test
+        // and the program) in as well.
+        const QString helper = sway->copyIn(QCoreApplication::applicationFilePath(), "allow-root");
+        if (helper.isEmpty() || !sway->exec("env ASAN_OPTIONS=detect_leaks=0 " + helper + " " + allowRoot))
+            return false;
+        const auto reachable = [&name] {
+            xcb_connection_t *connection = xcb_connect(name.constData(), nullptr);
+            const bool ok = !xcb_connection_has_error(connection);
+            xcb_disconnect(connection);
+            return ok;
+        };
+        if (!QTest::qWaitFor(reachable, 10000))
+            return false;
+        desktop = QProcessEnvironment();
+        desktop.insert("DISPLAY", QString::fromLatin1(name));
+        desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
+        qunsetenv("XAUTHORITY");
+        display = std::make_unique<Display>(name);
+        return true;
+    }
+
+    // The program's window open and active, then another program's window
+    // in front of it, into which the user types.
+    void windowBehindAnother(std::unique_ptr<QProcess> &program, QProcess &other)
+    {
+        program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        QProcessEnvironment otherEnvironment = environment();
+        otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0");
+        other.setProcessEnvironment(otherEnvironment);
+        other.start(R7_TEST_WINDOW, QStringList());
+        QTRY_VERIFY_WITH_TIMEOUT(!display->activeClass().isEmpty() && display->activeClass() != programClass, 20000);
+        QTest::qWait(200);
+        display->typeIntoActiveWindow();
+        QTest::qWait(200);
+    }
+
+    void secondStart(const QByteArray &startupId)
+    {
+        QProcessEnvironment second = environment();
+        if (!startupId.isEmpty())
+            second.insert("DESKTOP_STARTUP_ID", QString::fromLatin1(startupId));
+        auto process = ProgramRun::start({}, second);
+        QVERIFY(process->waitForFinished(20000));
+        QCOMPARE(process->exitCode(), 0);
+    }
+
+    static void end(std::unique_ptr<QProcess> &program, QProcess &other)
+    {
+        other.kill();
+        other.waitForFinished();
+        if (program)
+            ProgramRun::stop(*program);
+    }
+
+    // A startup id as a launcher makes it when the user starts the program.
+    QByteArray launch() { return "r7-launcher-1_TIME" + QByteArray::number(display->now()); }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(server.start());
+        QProcessEnvironment wm = QProcessEnvironment::systemEnvironment();
+        wm.insert("DISPLAY", server.display());
+        // The window manager's configuration and theme are the system's.
+        wm.insert("XDG_CONFIG_DIRS", "/etc/xdg");
+        wm.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+        windowManager.setProcessEnvironment(wm);
+        windowManager.start("openbox", {"--sm-disable"});
+        QVERIFY(windowManager.waitForStarted());
+        useOpenbox();
+        QTRY_VERIFY_WITH_TIMEOUT(display->windowManagerRuns(), 20000);
+    }
+    void cleanupTestCase()
+    {
+        display.reset();
+        windowManager.terminate();
+        windowManager.waitForFinished();
+        kwin.reset();
+        sway.reset();
+    }
+
+    void init()
+    {
+        QDir(ProgramRun::configFolder()).removeRecursively();
+        QSettings settings(ProgramRun::settingsPath(), QSettings::IniFormat);
+        settings.setValue("VerboseLogging", true);
+        settings.setValue("HasBeenRunBefore", true);
+        settings.setValue("ShowIntroOnLaunch", false);
+        settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+    }
+
+    void secondStartWithStartupIdFocusesTheWindowUnderOpenbox()
+    {
+        useOpenbox();
+        std::unique_ptr<QProcess> program;
+        QProcess other;
+        windowBehindAnother(program, other);
+        secondStart(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        end(program, other);
+    }
+
+    // KWin weighs a request for the focus against the user's last action in
+    // the window in front: the launch's time wins, the program's own last
+    // input does not.
+    void secondStartWithStartupIdFocusesTheWindowUnderKWin()
+    {
+        if (!KWinSession::installed())
+            QSKIP("kwin_wayland is not installed (tools/setup.sh installs it)");
+        QVERIFY(useKWin());
+        std::unique_ptr<QProcess> program;
+        QProcess other;
+        windowBehindAnother(program, other);
+        secondStart(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        end(program, other);
+    }
+
+    // sway's default answers a request for the focus by marking the window
+    // urgent: the program says so once, however often it is asked. With
+    // focus_on_window_activation focus, as the README tells, it is focused.
+    void refusedFocusIsLoggedOnceAndSwaysSettingFocuses()
+    {
+        if (!PrivateSway::installed())
+            QSKIP("sway is not installed (tools/setup.sh installs it)");
+        QVERIFY(useSway());
+        std::unique_ptr<QProcess> program;
+        QProcess other;
+        windowBehindAnother(program, other);
+        const QByteArray line = "and the desktop kept the focus elsewhere";
+        secondStart(launch());
+        QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
+        QCOMPARE(ProgramRun::countInLog("with the start's activation token"), 1);
+        secondStart(launch());
+        QVERIFY(ProgramRun::waitForLog("App: showActiveView", 3, 10000));
+        QTest::qWait(2500);
+        QCOMPARE(ProgramRun::countInLog(line), 1);
+        QVERIFY(display->activeClass() != programClass);
+
+        QVERIFY(sway->command("focus_on_window_activation focus"));
+        secondStart(launch());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        QVERIFY(sway->command("focus_on_window_activation urgent"));
+        end(program, other);
+    }
+
+    // Without a tray, closing minimises the window (it stays iconic, in the
+    // task bar); once a tray area comes, closing hides it into the tray.
+    void closingMinimisesUntilATrayComes()
+    {
+        useOpenbox();
+        auto program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        const xcb_window_t window = display->activeWindow();
+        QCOMPARE(display->wmState(window), 1);
+        display->close(window);
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 3, 10000);
+
+        display->ownTrayArea();
+        QVERIFY(ProgramRun::waitForLog("the desktop's tray is there now", 1, 10000));
+        secondStart(QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeWindow(), window, 10000);
+        display->close(window);
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+        ProgramRun::stop(*program);
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], allowRoot) == 0)
+        return letRootIn();
+    QCoreApplication application(argc, argv);
+    TestProgramWindow test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_programwindow.moc"
