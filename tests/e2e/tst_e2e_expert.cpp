@@ -791,6 +791,7 @@ private slots:
     {
         if (!run)
             QSKIP("the child's run");
+        QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
         QLineEdit *field = nullptr;
         for (auto *edit : view()->findChildren<QLineEdit *>("lineEdit_dpi_x")) {
             if (edit->isVisible() && edit->isEnabled())
