@@ -224,6 +224,10 @@ App::App(int &argc, char **argv)
 
 App::~App()
 {
+    // A field still being edited ends its edit now, while everything its
+    // change reaches is whole, and not as its window goes below.
+    if (QWidget *focused = QApplication::focusWidget())
+        focused->clearFocus();
     ConfigFile::instance()->finishStartLoad();
     StartPictures::release();
     finish(autostartWriter, "the autostart entry's writer");

@@ -36,6 +36,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -555,11 +556,18 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
     menu.setProperty(StyleProperties::modelKey, m_modelKey);
     const bool viewedAsActive =
         QSettings(SettingsFile::path(), QSettings::IniFormat).value("SetViewedAsActive", true).toBool();
-    const auto add = [this, &menu, target](const QString &text, void (ProfileArea::*slot)(ProfileData *)) {
+    // One of its actions at a time: a second click that reaches the closed
+    // menu (a double click) while the first action's dialog is open does
+    // nothing.
+    const auto acting = std::make_shared<bool>(false);
+    const auto add = [this, &menu, target, acting](const QString &text, void (ProfileArea::*slot)(ProfileData *)) {
         QAction *action = menu.addAction(text);
-        connect(action, &QAction::triggered, this, [this, target, slot] {
-            if (target)
-                (this->*slot)(target);
+        connect(action, &QAction::triggered, this, [this, target, slot, acting] {
+            if (!target || *acting)
+                return;
+            *acting = true;
+            (this->*slot)(target);
+            *acting = false;
         });
         return action;
     };
@@ -649,9 +657,11 @@ void ProfileArea::editProfile(ProfileData *profile)
 
 void ProfileArea::deleteProfile(ProfileData *profile)
 {
+    const QPointer<ProfileData> target(profile);
     DlgYesNo question(this, tr("Are you sure you wish to delete %1?").arg(profile->name), QString(), QString(),
                       m_modelKey, nullptr);
-    if (question.exec() != 1)
+    // Gone already when something else deleted it while the question was open.
+    if (question.exec() != 1 || !target)
         return;
     if (profile->isSubProfile() && m_store->subProfiles(profile).size() == 1) {
         if (ProfileButton *parent = tileOf(m_store->parentProfile(profile)))

@@ -6,14 +6,22 @@
 //
 //     Desktop desktop(QSize(1920, 1080), 0);   // 0: no Xft.dpi
 //     QVERIFY(desktop.start());
+//
+// Quiet, openbox has one workspace and nothing of its own on the desktop's
+// background or the keyboard (no root menu, which starts programs, no key
+// bindings, no workspace switching): input that misses the program's
+// windows does nothing.
 
 #include "PrivateXServer.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QSize>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cstdlib>
@@ -44,9 +52,10 @@ inline QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, 
 class Desktop
 {
 public:
-    Desktop(const QSize &size, int xftDpi)
+    Desktop(const QSize &size, int xftDpi, bool quiet = false)
         : server(QStringLiteral("%1x%2x24").arg(size.width()).arg(size.height()).toLatin1())
         , dpi(xftDpi)
+        , quiet(quiet)
     {}
     ~Desktop()
     {
@@ -82,7 +91,16 @@ public:
             environment.insert("XDG_CONFIG_DIRS", "/etc/xdg");
             environment.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
             windowManager.setProcessEnvironment(environment);
-            windowManager.start(openbox, {"--sm-disable"});
+            QStringList arguments{"--sm-disable"};
+            if (quiet) {
+                const QString configuration = quietConfiguration();
+                if (configuration.isEmpty()) {
+                    xcb_disconnect(connection);
+                    return false;
+                }
+                arguments << "--config-file" << configuration;
+            }
+            windowManager.start(openbox, arguments);
             // Up once it names itself on the root window.
             for (int i = 0; i < 200 && !ready; ++i) {
                 ready = !OpenboxDesktopDetail::rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
@@ -95,7 +113,33 @@ public:
     }
 
 private:
+    // The system's configuration without what acts on the background or
+    // the keyboard.
+    QString quietConfiguration()
+    {
+        QFile system(QStringLiteral("/etc/xdg/openbox/rc.xml"));
+        if (!folder.isValid() || !system.open(QIODevice::ReadOnly)) {
+            qWarning("openbox's configuration /etc/xdg/openbox/rc.xml is missing");
+            return QString();
+        }
+        QString text = QString::fromUtf8(system.readAll());
+        const auto blank = [&text](const QString &pattern, const QString &with) {
+            text.replace(QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption), with);
+        };
+        blank(QStringLiteral("<keyboard>.*</keyboard>"), QStringLiteral("<keyboard></keyboard>"));
+        blank(QStringLiteral("<context name=\"(Root|Desktop)\">.*?</context>"), QString());
+        blank(QStringLiteral("<menu>.*</menu>"), QStringLiteral("<menu></menu>"));
+        blank(QStringLiteral("<desktops>.*?<number>\\d+</number>"), QStringLiteral("<desktops><number>1</number>"));
+        const QString path = folder.filePath(QStringLiteral("rc.xml"));
+        QFile quietFile(path);
+        if (!quietFile.open(QIODevice::WriteOnly) || quietFile.write(text.toUtf8()) < 0)
+            return QString();
+        return path;
+    }
+
     PrivateXServer server;
     int dpi;
+    bool quiet;
+    QTemporaryDir folder;
     QProcess windowManager;
 };

@@ -784,6 +784,30 @@ private slots:
         }
         shot(QStringLiteral("7-%1").arg(QTest::currentDataTag()));
     }
+
+    // 8. Quitting while a DPI field is being edited: the edit ends as the
+    // window goes, and what it changes must find the window still whole.
+    void quitWhileEditingADpiField()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
+        QLineEdit *field = nullptr;
+        for (auto *edit : view()->findChildren<QLineEdit *>("lineEdit_dpi_x")) {
+            if (edit->isVisible() && edit->isEnabled())
+                field = edit;
+        }
+        QVERIFY(field);
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClick(field, Qt::Key_5);
+        run->stop();
+        QVERIFY(!run->app());
+    }
 };
 
 QTEST_APPLESS_MAIN(TestExpertFlows)

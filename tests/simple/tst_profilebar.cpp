@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSettings>
@@ -273,6 +274,42 @@ private slots:
         QVERIFY(game->findChild<QPushButton *>("pushButton_subProfiles")->isChecked());
         QVERIFY(WidgetDriver::click(game, "pushButton_subProfiles"));
         QCOMPARE(rowNames(bar, true), (QStringList{"Work", "Game"}));
+    }
+
+    // A second click that reaches the menu's Delete while the first one's
+    // question is open (a double click on it) deletes the profile once; the
+    // first answer does not touch it again.
+    void deleteFromTheMenuOnce()
+    {
+        build("0:Work 1:Game");
+        ProfileArea bar;
+        bar.show();
+        QPointer<QAction> remove;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            poll.stop();
+            for (QAction *action : menu->actions()) {
+                if (action->text() == "Delete")
+                    remove = action;
+            }
+            QVERIFY(remove);
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(remove).center());
+        });
+        poll.start(20);
+        std::unique_ptr<DialogAnswerer> second;
+        DialogAnswerer first([&](QWidget *dialog) {
+            second = std::make_unique<DialogAnswerer>(DialogAnswerer::clickButton("btn_yes"), 500);
+            if (remove)
+                remove->trigger();
+            QVERIFY(WidgetDriver::click(dialog, "btn_yes"));
+        });
+        bar.profileContextMenuRequested(at("1"), QPoint(5, 5));
+        QVERIFY(first.answered());
+        QCOMPARE(names(), QStringList{"Work"});
+        QTRY_COMPARE(rowNames(bar, true), QStringList{"Work"});
     }
 
     // Each kind of profile has its menu; Global's tile shows only with
