@@ -91,8 +91,8 @@ public:
     void ownTrayArea()
     {
         const xcb_window_t window = xcb_generate_id(connection);
-        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_set_selection_owner(connection, window, atom("_NET_SYSTEM_TRAY_S0"), XCB_CURRENT_TIME);
         std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
     }
@@ -108,8 +108,8 @@ public:
         if (timeWindow.size() == 4)
             window = *reinterpret_cast<const quint32 *>(timeWindow.constData());
         const quint32 time = now();
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL,
-                            32, 1, &time);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom("_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32,
+                            1, &time);
         xcb_flush(connection);
     }
     bool windowManagerRuns() { return property(root, atom("_NET_SUPPORTING_WM_CHECK")).size() == 4; }
@@ -118,8 +118,8 @@ public:
     {
         const xcb_window_t window = xcb_generate_id(connection);
         const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                          XCB_CW_EVENT_MASK, &mask);
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
         xcb_flush(connection);
         quint32 time = 0;
@@ -316,25 +316,27 @@ private slots:
         settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
     }
 
-    void secondStartWithStartupIdFocusesTheWindowUnderOpenbox()
+    // Under a window manager that honours startup ids, and under KWin, which
+    // weighs a request for the focus against the user's last action in the
+    // window in front: the launch's time wins, the program's own last input
+    // does not.
+    void secondStartWithStartupIdFocusesTheWindow_data()
     {
-        useOpenbox();
-        std::unique_ptr<QProcess> program;
-        QProcess other;
-        windowBehindAnother(program, other);
-        secondStart(launch());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
-        end(program, other);
+        QTest::addColumn<bool>("underKWin");
+        QTest::newRow("openbox") << false;
+        QTest::newRow("KWin") << true;
     }
 
-    // KWin weighs a request for the focus against the user's last action in
-    // the window in front: the launch's time wins, the program's own last
-    // input does not.
-    void secondStartWithStartupIdFocusesTheWindowUnderKWin()
+    void secondStartWithStartupIdFocusesTheWindow()
     {
-        if (!KWinSession::installed())
-            QSKIP("kwin_wayland is not installed (tools/setup.sh installs it)");
-        QVERIFY(useKWin());
+        QFETCH(bool, underKWin);
+        if (underKWin) {
+            if (!KWinSession::installed())
+                QSKIP("kwin_wayland is not installed (tools/setup.sh installs it)");
+            QVERIFY(useKWin());
+        } else {
+            useOpenbox();
+        }
         std::unique_ptr<QProcess> program;
         QProcess other;
         windowBehindAnother(program, other);

@@ -28,6 +28,19 @@ inline InputMapPtr click(int buttonId, const QString &name)
     return mapping;
 }
 
+// The store's profiles written as the working file, global the active and
+// current one; the store is empty again afterwards.
+inline bool writeStore(ProfileData *global)
+{
+    PackageCreator *store = PackageCreator::instance();
+    store->setActiveProfile(global);
+    store->setCurrentProfile(global);
+    QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
+    const bool written = ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath());
+    store->reset();
+    return written;
+}
+
 // Global (the default) with the Left and Right Button clicking; "Work";
 // "Play", whose Left Button is its own; and Play's sub-profile "Level".
 // With globalSettings, the global profile holds settings of its own as the
@@ -51,12 +64,7 @@ inline bool writeGlobalTwoProfilesAndASubProfile(bool globalSettings = false)
     ProfileData *play = store->addProfile(1, 255, QStringLiteral("Play"));
     play->inputMaps << click(0, QStringLiteral("Fire"));
     store->addProfile(1, 0, QStringLiteral("Level"));
-    store->setActiveProfile(global);
-    store->setCurrentProfile(global);
-    QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
-    const bool written = ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath());
-    store->reset();
-    return written;
+    return writeStore(global);
 }
 
 inline QByteArray bytes()

@@ -9,6 +9,7 @@
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
 #include "ExpertView.h"
+#include "FileProfileNames.h"
 #include "MainMenu.h"
 #include "PackageCreator.h"
 #include "Profile.h"
@@ -40,18 +41,6 @@ namespace {
 QString shippedStarter()
 {
     return QStringLiteral(R7_SHIPPED_DIR "/Starter Mappings.kvlf");
-}
-
-// The profile names of a configuration file, the global profile's first.
-QStringList namesInFile(const QString &path)
-{
-    bool hasGlobal = false;
-    QStringList names;
-    for (const QString &name : ConfigFile::instance()->profileNamesInFile(path, &hasGlobal))
-        names << name.trimmed();
-    if (!hasGlobal)
-        names.prepend(globalProfileName);
-    return names;
 }
 
 QStringList modelNames()
@@ -179,12 +168,7 @@ bool writeProfiles(int count)
         ProfileData *profile = store->addProfile(index, sub ? 0 : 255, QStringLiteral("Mine %1").arg(made));
         profile->inputMaps << WorkingFile::click(1, QStringLiteral("Mine %1 Right").arg(made));
     }
-    store->setActiveProfile(global);
-    store->setCurrentProfile(global);
-    QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
-    const bool written = ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath());
-    store->reset();
-    return written;
+    return WorkingFile::writeStore(global);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "AppFont.h"
 #include "ConfigFile.h"
 #include "DlgIniSettings.h"
+#include "FileProfileNames.h"
 #include "LogFile.h"
 #include "MouseFunctions.h"
 #include "PackageCreator.h"
@@ -22,8 +23,8 @@
 #include "ProcessStateGuard.h"
 #include "ShellFixture.h"
 #include "SimulatedMouse.h"
-#include "TestHttpServer.h"
 #include "TestFiles.h"
+#include "TestHttpServer.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -120,18 +121,6 @@ void choose(QFileDialog *files, const QString &path)
     auto *buttons = WidgetDriver::child<QDialogButtonBox>(files, "buttonBox");
     QVERIFY(buttons);
     QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-}
-
-// The profile names of a configuration file, the global profile's first.
-QStringList namesInFile(const QString &path)
-{
-    bool hasGlobal = false;
-    QStringList names;
-    for (const QString &name : ConfigFile::instance()->profileNamesInFile(path, &hasGlobal))
-        names << name.trimmed();
-    if (!hasGlobal)
-        names.prepend(globalProfileName);
-    return names;
 }
 
 QString messageText(const QWidget *dialog)
