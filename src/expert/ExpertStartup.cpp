@@ -30,17 +30,9 @@ bool ExpertStartup::loadProfiles()
     qInfo() << "ExpertView: loadSaveFile() start";
     ConfigFile *store = ConfigFile::instance();
     // The strip makes a tab for each profile read, and the tree its page and
-    // record, after the ones of the profiles the model still holds: a read
-    // that follows a deletion in the same turn (as the settings dialog's
-    // default profiles do) comes before the view's queued rebuild.
-    connect(store, &ConfigFile::profileFromFile, m_strip, [this](const QString &name, const QString &parent) {
-        m_view->followProfileList();
-        m_strip->addProfileFromFile(name, parent);
-    });
-    connect(store, &ConfigFile::setInitialDefault, m_tree, [this](int index, int subIndex) {
-        m_view->followProfileList();
-        m_tree->setInitialDefault(index, subIndex);
-    });
+    // record.
+    connect(store, &ConfigFile::profileFromFile, m_strip, &ProfileScroller::addProfileFromFile);
+    connect(store, &ConfigFile::setInitialDefault, m_tree, &ProfilesView::setInitialDefault);
     m_tree->beginFileLoad();
     const bool loaded = store->loadSaveFile();
     m_tree->endFileLoad();

@@ -107,9 +107,7 @@ ExpertTray::ExpertTray(QWidget *window)
     // so where a tray may come later it waits for one.
     if (!trayMayComeLater()) {
         makeIcon();
-        WindowClosing::setTrayShown(QSystemTrayIcon::isSystemTrayAvailable());
-        if (!WindowClosing::trayShown())
-            tellOnce(noTray);
+        takeToolkitsTray();
     } else if (watchBus()) {
         lookFirst();
     } else {
@@ -182,6 +180,11 @@ void ExpertTray::firstLookDone(bool hostThere)
     }
     // Nothing could bring a tray: the toolkit's own choice.
     showIcon();
+    takeToolkitsTray();
+}
+
+void ExpertTray::takeToolkitsTray()
+{
     WindowClosing::setTrayShown(QSystemTrayIcon::isSystemTrayAvailable());
     if (!WindowClosing::trayShown())
         tellOnce(noTray);

@@ -93,6 +93,9 @@ private:
     void trayCame();
     void makeIcon();
     void showIcon();
+    // Where nothing watches for a tray, the toolkit's own answer tells
+    // whether the icon is in one.
+    void takeToolkitsTray();
 
     QWidget *m_window;
     QSystemTrayIcon *m_icon = nullptr;

@@ -188,6 +188,12 @@ void ExpertView::setupViews()
     // shared model, from the middle of its own handling of them. Noted at
     // once, for a read of the store that comes before the rebuild.
     connect(m_shared, &SimpleModel::profilesListChanged, this, [this] { m_listBehind = true; });
+    // A read of the store that follows a deletion in the same turn (as the
+    // settings dialog's default profiles do) comes before that rebuild: the
+    // strip and the tree follow the model first, before the read's slots
+    // (connected after these) number its profiles after theirs.
+    connect(m_store, &ConfigFile::profileFromFile, this, &ExpertView::followProfileList);
+    connect(m_store, &ConfigFile::setInitialDefault, this, &ExpertView::followProfileList);
     connect(m_shared, &SimpleModel::profilesListChanged, this, &ExpertView::onProfilesListChanged,
             Qt::QueuedConnection);
     connect(m_shared, &SimpleModel::profileNameChanged, this, &ExpertView::onProfileNameChanged, Qt::QueuedConnection);
@@ -328,7 +334,7 @@ void ExpertView::simpleModeButton()
 void ExpertView::closeEvent(QCloseEvent *event)
 {
     event->ignore();
-    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
+    if (WindowClosing::forClose(isFullScreen()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

@@ -7,9 +7,9 @@ namespace {
 bool shown = false;
 } // namespace
 
-Action forClose(bool fullScreen, bool trayShown)
+Action forClose(bool fullScreen)
 {
-    return fullScreen || !trayShown ? Action::Minimise : Action::Hide;
+    return fullScreen || !shown ? Action::Minimise : Action::Hide;
 }
 
 bool trayShown()

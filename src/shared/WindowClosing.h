@@ -13,7 +13,8 @@ namespace WindowClosing {
 
 enum class Action { Hide, Minimise };
 
-Action forClose(bool fullScreen, bool trayShown);
+// Minimise when full screen or while no tray holds the icon, else hide.
+Action forClose(bool fullScreen);
 
 // Whether the program's tray icon is in a desktop's tray now (false until
 // the tray object finds one).

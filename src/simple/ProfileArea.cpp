@@ -29,6 +29,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTimer>
@@ -36,7 +37,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -559,15 +559,15 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
     // One of its actions at a time: a second click that reaches the closed
     // menu (a double click) while the first action's dialog is open does
     // nothing.
-    const auto acting = std::make_shared<bool>(false);
-    const auto add = [this, &menu, target, acting](const QString &text, void (ProfileArea::*slot)(ProfileData *)) {
+    // The actions go with the menu, before this function ends.
+    bool acting = false;
+    const auto add = [this, &menu, target, &acting](const QString &text, void (ProfileArea::*slot)(ProfileData *)) {
         QAction *action = menu.addAction(text);
-        connect(action, &QAction::triggered, this, [this, target, slot, acting] {
-            if (!target || *acting)
+        connect(action, &QAction::triggered, this, [this, target, slot, &acting] {
+            if (!target || acting)
                 return;
-            *acting = true;
+            const QScopedValueRollback<bool> busy(acting, true);
             (this->*slot)(target);
-            *acting = false;
         });
         return action;
     };

@@ -242,7 +242,7 @@ void SimpleView::closeEvent(QCloseEvent *event)
     if (m_update)
         m_update->close();
     event->ignore();
-    if (WindowClosing::forClose(isFullScreen(), WindowClosing::trayShown()) == WindowClosing::Action::Minimise) {
+    if (WindowClosing::forClose(isFullScreen()) == WindowClosing::Action::Minimise) {
         showMinimized();
         return;
     }

@@ -43,6 +43,26 @@ bool isFrameless(const QWidget *window)
     return (window->windowFlags() & Qt::FramelessWindowHint) || type == Qt::Popup || type == Qt::ToolTip;
 }
 
+// The frame around the window's contents: none for a frameless window.
+QMargins outerMargins(const QWidget *window)
+{
+    return isFrameless(window) ? QMargins() : WindowFit::frameMargins(window);
+}
+
+// A dialog that belongs to a window, which it opens centred over.
+bool isOwnedDialog(const QWidget *window)
+{
+    return window->windowType() == Qt::Dialog && window->parentWidget();
+}
+
+// A frame of that size centred on centre, moved inside area.
+QRect centredInside(const QSize &frame, const QPoint &centre, const QRect &area)
+{
+    QRect centred(QPoint(), frame);
+    centred.moveCenter(centre);
+    return ScreenFit::inside(centred, area);
+}
+
 // Moves the window's contents' top left corner there; its size stays as it is
 // (a new geometry would round it anew on a scaled screen).
 void moveContents(QWidget *window, const QPoint &corner)
@@ -78,7 +98,7 @@ public:
     void fit(const QSize &wanted)
     {
         const QRect area = WindowFit::availableArea(m_window);
-        const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
+        const QMargins frame = outerMargins(m_window);
         const QSize room = WindowFit::room(m_window);
         for (const Part &part : std::as_const(m_parts)) {
             if (part.widget)
@@ -137,8 +157,7 @@ protected:
                     fit(m_window->size());
                 if (!m_shownBefore && !m_placeKey.isEmpty())
                     openAtPlace();
-                else if (m_window->windowType() == Qt::Dialog && m_window->parentWidget()
-                         && !m_window->testAttribute(Qt::WA_Moved))
+                else if (isOwnedDialog(m_window) && !m_window->testAttribute(Qt::WA_Moved))
                     centreOverOwner();
                 m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
@@ -189,7 +208,7 @@ private:
     // the window manager made it.
     void openAtPlace()
     {
-        const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
+        const QMargins frame = outerMargins(m_window);
         const QPoint corner(frame.left(), frame.top());
         std::optional<QPoint> saved;
         const QVariant value = QSettings(SettingsFile::path(), QSettings::IniFormat).value(m_placeKey);
@@ -214,14 +233,13 @@ private:
         const QWidget *owner = m_window->parentWidget()->window();
         if (!owner->isVisible())
             return;
-        const QMargins frame = isFrameless(m_window) ? QMargins() : WindowFit::frameMargins(m_window);
+        const QMargins frame = outerMargins(m_window);
         // A frame the toolkit has not learnt yet is no frame.
         QRect over = owner->frameGeometry();
         if (!over.contains(owner->geometry()))
             over = owner->geometry();
-        QRect outer(QPoint(), m_window->size().grownBy(frame));
-        outer.moveCenter(over.center());
-        const QRect placed = ScreenFit::inside(outer, WindowFit::availableArea(owner));
+        const QRect placed =
+            centredInside(m_window->size().grownBy(frame), over.center(), WindowFit::availableArea(owner));
         moveContents(m_window, placed.topLeft() + QPoint(frame.left(), frame.top()));
         m_centred = true;
     }
@@ -230,8 +248,7 @@ private:
     // dialog's centred over its window (which the dialog does as it shows).
     void watchPlace()
     {
-        m_checkPlace = m_window->testAttribute(Qt::WA_Moved)
-                       || (m_window->windowType() == Qt::Dialog && m_window->parentWidget());
+        m_checkPlace = m_window->testAttribute(Qt::WA_Moved) || isOwnedDialog(m_window);
         m_askedPlace = m_window->geometry().topLeft();
         m_askedAgain = false;
         m_sinceShown.start();
@@ -251,8 +268,7 @@ private:
             return;
         }
         // A pixel or two is the rounding of a scaled screen's coordinates.
-        if (!m_askedAgain
-            && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
+        if (!m_askedAgain && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
             m_askedAgain = true;
             const QPoint asked = m_askedPlace;
             QPointer<QWidget> window = m_window;
@@ -297,13 +313,18 @@ private:
     QElapsedTimer m_sinceShown;
 };
 
+Fitter *fitterOf(const QWidget *window)
+{
+    return static_cast<Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
+}
+
 } // namespace
 
 namespace WindowFit {
 
 void keepOnScreen(QWidget *window, const QSize &preferred, const QSize &minimum, const QList<QWidget *> &parts)
 {
-    auto *fitter = static_cast<Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
+    Fitter *fitter = fitterOf(window);
     if (fitter)
         fitter->set(preferred, minimum, parts);
     else
@@ -312,15 +333,6 @@ void keepOnScreen(QWidget *window, const QSize &preferred, const QSize &minimum,
     if (preferred.isValid())
         fitter->fitFirstTime();
 }
-
-namespace {
-
-const Fitter *fitterOf(const QWidget *window)
-{
-    return static_cast<const Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
-}
-
-} // namespace
 
 QSize preferredSize(const QWidget *window)
 {
@@ -353,8 +365,7 @@ QScreen *screenOf(const QWidget *widget)
 QSize room(const QWidget *window)
 {
     const QScreen *screen = screenOf(window);
-    return ScreenFit::room(availableArea(window), isFrameless(window) ? QMargins() : frameMargins(window),
-                           screen ? screen->devicePixelRatio() : 1.0);
+    return ScreenFit::room(availableArea(window), outerMargins(window), screen ? screen->devicePixelRatio() : 1.0);
 }
 
 QRect availableArea(const QWidget *widget)
@@ -378,7 +389,7 @@ QMargins frameMargins(const QWidget *window)
 
 void rememberPlace(QWidget *window, const QString &settingsKey)
 {
-    auto *fitter = static_cast<Fitter *>(window->findChild<QObject *>(fitterName, Qt::FindDirectChildrenOnly));
+    Fitter *fitter = fitterOf(window);
     if (!fitter)
         fitter = new Fitter(window, QSize(), QSize(), {});
     fitter->rememberPlace(settingsKey);
@@ -394,9 +405,7 @@ QPoint openingPlace(const std::optional<QPoint> &saved, const QSize &frame, cons
                 return ScreenFit::inside(QRect(*saved, frame), area).topLeft();
         }
     }
-    QRect centred(QPoint(), frame);
-    centred.moveCenter(fallback.center());
-    return ScreenFit::inside(centred, fallback).topLeft();
+    return centredInside(frame, fallback.center(), fallback).topLeft();
 }
 
 QPoint placeInside(const QWidget *popup, const QPoint &wanted)

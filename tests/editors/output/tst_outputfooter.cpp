@@ -135,8 +135,10 @@ private slots:
         QVERIFY(!backend()->isWatching());
         QCOMPARE(started.count(), 2);
 
-        // The next click records again.
-        QTest::qWait(600);
+        // The next click records again, once the time that makes it the
+        // same click is over (with room for a loaded machine, where the
+        // stop's own timer starts late).
+        QTest::qWait(1000);
         QVERIFY(WidgetDriver::click(footer.get(), "pushButton_record"));
         QVERIFY(footer->isRecording());
     }
