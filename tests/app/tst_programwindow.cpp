@@ -309,11 +309,7 @@ private slots:
     void init()
     {
         QDir(ProgramRun::configFolder()).removeRecursively();
-        QSettings settings(ProgramRun::settingsPath(), QSettings::IniFormat);
-        settings.setValue("VerboseLogging", true);
-        settings.setValue("HasBeenRunBefore", true);
-        settings.setValue("ShowIntroOnLaunch", false);
-        settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        ProgramRun::returningUser();
     }
 
     // Under a window manager that honours startup ids, and under KWin, which
