@@ -100,10 +100,9 @@ public:
     // window manager weighs a request for the focus against.
     void typeIntoActiveWindow()
     {
-        const QByteArray active = property(root, atom("_NET_ACTIVE_WINDOW"));
-        if (active.size() != 4)
+        xcb_window_t window = activeWindow();
+        if (!window)
             return;
-        xcb_window_t window = *reinterpret_cast<const quint32 *>(active.constData());
         const QByteArray timeWindow = property(window, atom("_NET_WM_USER_TIME_WINDOW"));
         if (timeWindow.size() == 4)
             window = *reinterpret_cast<const quint32 *>(timeWindow.constData());
