@@ -5,8 +5,8 @@
 // startup id stamped with the time of the user's action. Closing the window
 // where the desktop has no tray minimises it.
 #include "KWinSession.h"
+#include "OpenboxDesktop.h"
 #include "PrivateSway.h"
-#include "PrivateXServer.h"
 #include "ProgramRun.h"
 
 #include <QDir>
@@ -111,7 +111,6 @@ public:
                             1, &time);
         xcb_flush(connection);
     }
-    bool windowManagerRuns() { return property(root, atom("_NET_SUPPORTING_WM_CHECK")).size() == 4; }
     // The server's time now, as an action of the user's would carry it.
     quint32 now()
     {
@@ -162,8 +161,7 @@ class TestProgramWindow : public QObject
 {
     Q_OBJECT
 
-    PrivateXServer server{"1920x1080x24"};
-    QProcess windowManager;
+    std::unique_ptr<Desktop> openbox;
     std::unique_ptr<KWinSession> kwin;
     std::unique_ptr<PrivateSway> sway;
     // The desktop the case runs on, and the test's connection to its X server.
@@ -186,11 +184,11 @@ class TestProgramWindow : public QObject
     void useOpenbox()
     {
         desktop = QProcessEnvironment();
-        desktop.insert("DISPLAY", server.display());
+        desktop.insert("DISPLAY", openbox->display());
         // No session bus: no status notifier host.
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
         qunsetenv("XAUTHORITY");
-        display = std::make_unique<Display>(server.display());
+        display = std::make_unique<Display>(openbox->display());
     }
 
     bool useKWin()
@@ -284,23 +282,14 @@ class TestProgramWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(server.start());
-        QProcessEnvironment wm = QProcessEnvironment::systemEnvironment();
-        wm.insert("DISPLAY", server.display());
-        // The window manager's configuration and theme are the system's.
-        wm.insert("XDG_CONFIG_DIRS", "/etc/xdg");
-        wm.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-        windowManager.setProcessEnvironment(wm);
-        windowManager.start("openbox", {"--sm-disable"});
-        QVERIFY(windowManager.waitForStarted());
+        openbox = std::make_unique<Desktop>(QSize(1920, 1080), 0);
+        QVERIFY(openbox->start());
         useOpenbox();
-        QTRY_VERIFY_WITH_TIMEOUT(display->windowManagerRuns(), 20000);
     }
     void cleanupTestCase()
     {
         display.reset();
-        windowManager.terminate();
-        windowManager.waitForFinished();
+        openbox.reset();
         kwin.reset();
         sway.reset();
     }

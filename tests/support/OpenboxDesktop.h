@@ -63,6 +63,9 @@ public:
         windowManager.waitForFinished();
     }
 
+    // The X server's display name, once started.
+    QByteArray display() const { return server.display(); }
+
     bool start()
     {
         if (!server.start())
