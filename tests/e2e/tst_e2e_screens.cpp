@@ -12,6 +12,7 @@
 #include "ExpertView.h"
 #include "MouseSceneLayout.h"
 #include "MouseView.h"
+#include "FramedWindow.h"
 #include "OpenboxDesktop.h"
 #include "QuickConfig.h"
 #include "SceneDriver.h"
@@ -38,23 +39,9 @@
 
 namespace {
 
-QString describe(const QRect &rect)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-}
-
 QRect availableArea(const QWidget *window)
 {
     return window->screen()->availableGeometry();
-}
-
-// The window is framed by the window manager (or frameless) and settled.
-void awaitFramed(QWidget *window)
-{
-    if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
 }
 
 // The four numbers of a property of 32-bit values, or nothing.
