@@ -23,6 +23,7 @@
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "TummyButton.h"
+#include "WarningLog.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
@@ -105,32 +106,6 @@ QString simpleDisagreement(SimpleView *view)
     }
     return QString();
 }
-
-// The warnings logged while it is there, passed on as well.
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(&WarningLog::handle);
-    }
-    ~WarningLog() { qInstallMessageHandler(s_previous); }
-    WarningLog(const WarningLog &) = delete;
-    WarningLog &operator=(const WarningLog &) = delete;
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            s_lines << message;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
 
 // A row of the expert view's main menu, clicked as the user does.
 bool chooseMenuRow(ExpertView *view, const QString &text)
@@ -274,7 +249,7 @@ private slots:
         }
         QVERIFY(confirmed);
         QCOMPARE(unexpected, QString());
-        QCOMPARE(log.lines().filter("wrong profile"), QStringList());
+        QCOMPARE(log.lines.filter("wrong profile"), QStringList());
         QVERIFY(question.startsWith("Warning: Loading the default profiles will delete all current profiles"));
 
         // The program goes on: what was posted meanwhile runs.
