@@ -8,6 +8,7 @@
 #include "AppHarness.h"
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
+#include "ExpertMenu.h"
 #include "ExpertView.h"
 #include "FileProfileNames.h"
 #include "MainMenu.h"
@@ -105,25 +106,6 @@ QString simpleDisagreement(SimpleView *view)
             return QStringLiteral("tile %1 of %2").arg(tile->name(), profile->name);
     }
     return QString();
-}
-
-// A row of the expert view's main menu, clicked as the user does.
-bool chooseMenuRow(ExpertView *view, const QString &text)
-{
-    auto *button = view->findChild<QPushButton *>("pushButton_mainMenu");
-    if (!button)
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    auto *menu = view->findChild<MainMenu *>();
-    if (!menu || !menu->isVisible())
-        return false;
-    for (QLabel *row : menu->findChildren<QLabel *>()) {
-        if (row->text() == text && row->isVisible()) {
-            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-            return true;
-        }
-    }
-    return false;
 }
 
 // Top-level profiles, every fourth followed by a sub-profile, count in all,

@@ -17,6 +17,7 @@
 #include "DesktopWindows.h"
 #include "DialogAnswerer.h"
 #include "EmptyPage.h"
+#include "ExpertMenu.h"
 #include "ExpertView.h"
 #include "InputMapAction_Button.h"
 #include "LinkedApps.h"
@@ -161,22 +162,6 @@ QModelIndex pickerRow(const ComboTreeView *tree, const QString &text, const QMod
             return index;
     }
     return QModelIndex();
-}
-
-// A row of the main menu, clicked as the user does.
-bool chooseMenuRow(ExpertView *view, const QString &text)
-{
-    view->findChild<QPushButton *>("pushButton_mainMenu")->click();
-    auto *menu = view->findChild<MainMenu *>();
-    if (!menu || !menu->isVisible())
-        return false;
-    for (QLabel *row : menu->findChildren<QLabel *>()) {
-        if (row->text() == text && row->isVisible()) {
-            click(row);
-            return true;
-        }
-    }
-    return false;
 }
 
 // The toolkit's file dialog: the path put into its name field, then Enter.
