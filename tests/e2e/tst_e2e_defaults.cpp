@@ -40,11 +40,6 @@
 
 namespace {
 
-QString shippedStarter()
-{
-    return QStringLiteral(R7_SHIPPED_DIR "/Starter Mappings.kvlf");
-}
-
 QStringList modelNames()
 {
     QStringList names;
@@ -169,11 +164,11 @@ private slots:
             QVERIFY(writeProfiles(profiles));
         } else {
             QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
-            QVERIFY(QFile::copy(shippedStarter(), ConfigFile::workingFilePath()));
+            QVERIFY(QFile::copy(ConfigFile::shippedStarterPath(), ConfigFile::workingFilePath()));
         }
         // The per-user copy of the starter file, as an earlier start made it.
-        QVERIFY(QFile::copy(shippedStarter(), ConfigFile::starterCopyPath()));
-        const QStringList starter = namesInFile(shippedStarter());
+        QVERIFY(QFile::copy(ConfigFile::shippedStarterPath(), ConfigFile::starterCopyPath()));
+        const QStringList starter = namesInFile(ConfigFile::shippedStarterPath());
         QVERIFY(starter.size() > 1);
         QCOMPARE(namesInFile(ConfigFile::workingFilePath()).size(), profiles > 0 ? profiles + 1 : starter.size());
 
