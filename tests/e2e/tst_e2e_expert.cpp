@@ -26,6 +26,7 @@
 #include "Mappings.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
+#include "PickerList.h"
 #include "Profile.h"
 #include "ProfileData.h"
 #include "ProfileScroller.h"
@@ -318,14 +319,6 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
-    // What a picker's list shows: its rows, or "No items found".
-    static QStringList shownList(const ComboTree *picker)
-    {
-        const auto *noItems = WidgetDriver::child<QLabel>(picker->popup(), "noItemsLabel");
-        if (noItems && noItems->isVisible())
-            return {noItems->text()};
-        return WidgetDriver::shownTreeRows(picker->treeView());
-    }
     // A card's list as it opens: the groups of the library and of the
     // starter profiles' own actions, closed.
     static QStringList cardListGroups()
