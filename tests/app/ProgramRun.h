@@ -82,4 +82,16 @@ inline void stop(QProcess &process)
     QCOMPARE(process.exitCode(), 0);
 }
 
+// Settings of a user who has run the program before (a first run would write
+// its defaults, quiet logging among them), with verbose logging so that the
+// window requests show in the log.
+inline void returningUser(const QString &path = settingsPath())
+{
+    QSettings settings(path, QSettings::IniFormat);
+    settings.setValue("VerboseLogging", true);
+    settings.setValue("HasBeenRunBefore", true);
+    settings.setValue("ShowIntroOnLaunch", false);
+    settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+}
+
 } // namespace ProgramRun

@@ -58,11 +58,7 @@ public:
         for (const char *folder : {"home", "config", "data", "cache", "runtime", "tmp"})
             QDir().mkpath(root.filePath(folder));
         QFile::setPermissions(root.filePath("runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QSettings settings(configFolder() + "/settings.ini", QSettings::IniFormat);
-        settings.setValue("HasBeenRunBefore", true);
-        settings.setValue("ShowIntroOnLaunch", false);
-        settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
-        settings.setValue("VerboseLogging", true);
+        ProgramRun::returningUser(configFolder() + "/settings.ini");
         // An update server by name: the check looks the name up on a
         // thread of the toolkit's.
         base = environment(QStringLiteral("https://localhost:1"));

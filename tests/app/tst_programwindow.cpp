@@ -5,8 +5,8 @@
 // startup id stamped with the time of the user's action. Closing the window
 // where the desktop has no tray minimises it.
 #include "KWinSession.h"
+#include "OpenboxDesktop.h"
 #include "PrivateSway.h"
-#include "PrivateXServer.h"
 #include "ProgramRun.h"
 
 #include <QDir>
@@ -37,24 +37,10 @@ public:
     Display(const Display &) = delete;
     Display &operator=(const Display &) = delete;
 
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply =
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
+    xcb_atom_t atom(const char *name) { return OpenboxDesktopDetail::atom(connection, name); }
     QByteArray property(xcb_window_t window, xcb_atom_t name)
     {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        QByteArray value;
-        if (reply)
-            value = QByteArray(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
+        return OpenboxDesktopDetail::property(connection, window, name);
     }
     xcb_window_t activeWindow()
     {
@@ -100,10 +86,9 @@ public:
     // window manager weighs a request for the focus against.
     void typeIntoActiveWindow()
     {
-        const QByteArray active = property(root, atom("_NET_ACTIVE_WINDOW"));
-        if (active.size() != 4)
+        xcb_window_t window = activeWindow();
+        if (!window)
             return;
-        xcb_window_t window = *reinterpret_cast<const quint32 *>(active.constData());
         const QByteArray timeWindow = property(window, atom("_NET_WM_USER_TIME_WINDOW"));
         if (timeWindow.size() == 4)
             window = *reinterpret_cast<const quint32 *>(timeWindow.constData());
@@ -112,7 +97,6 @@ public:
                             1, &time);
         xcb_flush(connection);
     }
-    bool windowManagerRuns() { return property(root, atom("_NET_SUPPORTING_WM_CHECK")).size() == 4; }
     // The server's time now, as an action of the user's would carry it.
     quint32 now()
     {
@@ -163,8 +147,7 @@ class TestProgramWindow : public QObject
 {
     Q_OBJECT
 
-    PrivateXServer server{"1920x1080x24"};
-    QProcess windowManager;
+    std::unique_ptr<Desktop> openbox;
     std::unique_ptr<KWinSession> kwin;
     std::unique_ptr<PrivateSway> sway;
     // The desktop the case runs on, and the test's connection to its X server.
@@ -187,11 +170,11 @@ class TestProgramWindow : public QObject
     void useOpenbox()
     {
         desktop = QProcessEnvironment();
-        desktop.insert("DISPLAY", server.display());
+        desktop.insert("DISPLAY", openbox->display());
         // No session bus: no status notifier host.
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
         qunsetenv("XAUTHORITY");
-        display = std::make_unique<Display>(server.display());
+        display = std::make_unique<Display>(openbox->display());
     }
 
     bool useKWin()
@@ -285,23 +268,14 @@ class TestProgramWindow : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(server.start());
-        QProcessEnvironment wm = QProcessEnvironment::systemEnvironment();
-        wm.insert("DISPLAY", server.display());
-        // The window manager's configuration and theme are the system's.
-        wm.insert("XDG_CONFIG_DIRS", "/etc/xdg");
-        wm.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-        windowManager.setProcessEnvironment(wm);
-        windowManager.start("openbox", {"--sm-disable"});
-        QVERIFY(windowManager.waitForStarted());
+        openbox = std::make_unique<Desktop>(QSize(1920, 1080), 0);
+        QVERIFY(openbox->start());
         useOpenbox();
-        QTRY_VERIFY_WITH_TIMEOUT(display->windowManagerRuns(), 20000);
     }
     void cleanupTestCase()
     {
         display.reset();
-        windowManager.terminate();
-        windowManager.waitForFinished();
+        openbox.reset();
         kwin.reset();
         sway.reset();
     }
@@ -309,11 +283,7 @@ private slots:
     void init()
     {
         QDir(ProgramRun::configFolder()).removeRecursively();
-        QSettings settings(ProgramRun::settingsPath(), QSettings::IniFormat);
-        settings.setValue("VerboseLogging", true);
-        settings.setValue("HasBeenRunBefore", true);
-        settings.setValue("ShowIntroOnLaunch", false);
-        settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        ProgramRun::returningUser();
     }
 
     // Under a window manager that honours startup ids, and under KWin, which

@@ -255,12 +255,7 @@ private slots:
     void init()
     {
         QDir(ProgramRun::configFolder()).removeRecursively();
-        QSettings settings(ProgramRun::settingsPath(), QSettings::IniFormat);
-        settings.setValue("VerboseLogging", true); // makes the window requests visible in the log
-        // Not a first run, which would write its defaults (quiet logging among them).
-        settings.setValue("HasBeenRunBefore", true);
-        settings.setValue("ShowIntroOnLaunch", false);
-        settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        ProgramRun::returningUser();
     }
 
     void guardKeyFromArguments_data()

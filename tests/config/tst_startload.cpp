@@ -14,6 +14,7 @@
 #include "ProgramFolder.h"
 #include "StoreFixture.h"
 #include "TestFiles.h"
+#include "ThreadLimit.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -40,8 +41,6 @@ namespace {
 // that is slow for the start's backup.
 std::atomic<int> slowRenameMs{0};
 pthread_t mainThread;
-// Threads that may still be made; below 0 any number.
-std::atomic<int> threadsLeft{-1};
 
 } // namespace
 
@@ -52,20 +51,6 @@ extern "C" int rename(const char *from, const char *to)
     if (slowRenameMs > 0 && !pthread_equal(pthread_self(), mainThread))
         std::this_thread::sleep_for(std::chrono::milliseconds(slowRenameMs.load()));
     return next(from, to);
-}
-
-extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *),
-                              void *argument)
-{
-    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
-    static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    for (int left = threadsLeft; left >= 0;) {
-        if (left == 0)
-            return EAGAIN;
-        if (threadsLeft.compare_exchange_weak(left, left - 1))
-            break;
-    }
-    return next(thread, attributes, routine, argument);
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // run on file descriptors the test controls through the other end.
 #include "HIDManager.h"
 #include "HidSystem.h"
+#include "ThreadLimit.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -21,18 +22,6 @@
 #include <sys/socket.h>
 #include <dlfcn.h>
 #include <unistd.h>
-
-// Stands in for the process's thread creation: while set, no thread can be
-// made, as under a user's limit of processes.
-static std::atomic<bool> refuseThreads{false};
-
-extern "C" int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *),
-                              void *argument)
-{
-    using Create = int (*)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
-    static const auto next = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "pthread_create"));
-    return refuseThreads ? EAGAIN : next(thread, attributes, routine, argument);
-}
 
 namespace {
 const QString mouseId = "HID\\VID_214E&PID_0014&MI_03";
@@ -203,11 +192,11 @@ private slots:
     {
         Rig rig;
         QSignalSpy connects(rig.manager.get(), &HIDInterface::mouseConnect);
-        refuseThreads = true;
+        threadsLeft = 0;
         QTest::ignoreMessage(QtWarningMsg,
                              QRegularExpression("^HIDManager: no thread could be made to read the mouse, it is not used"));
         rig.manager->subscribe();
-        refuseThreads = false;
+        threadsLeft = -1;
         QVERIFY(!rig.manager->isOpen());
         QCOMPARE(connects.count(), 0);
 

@@ -8,6 +8,7 @@
 #include "AppHarness.h"
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
+#include "ExpertMenu.h"
 #include "ExpertView.h"
 #include "FileProfileNames.h"
 #include "MainMenu.h"
@@ -23,6 +24,7 @@
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "TummyButton.h"
+#include "WarningLog.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
@@ -37,11 +39,6 @@
 #include <memory>
 
 namespace {
-
-QString shippedStarter()
-{
-    return QStringLiteral(R7_SHIPPED_DIR "/Starter Mappings.kvlf");
-}
 
 QStringList modelNames()
 {
@@ -106,51 +103,6 @@ QString simpleDisagreement(SimpleView *view)
     return QString();
 }
 
-// The warnings logged while it is there, passed on as well.
-class WarningLog
-{
-public:
-    WarningLog()
-    {
-        s_lines.clear();
-        s_previous = qInstallMessageHandler(&WarningLog::handle);
-    }
-    ~WarningLog() { qInstallMessageHandler(s_previous); }
-    WarningLog(const WarningLog &) = delete;
-    WarningLog &operator=(const WarningLog &) = delete;
-    QStringList lines() const { return s_lines; }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            s_lines << message;
-        if (s_previous)
-            s_previous(type, context, message);
-    }
-    static inline QStringList s_lines;
-    static inline QtMessageHandler s_previous = nullptr;
-};
-
-// A row of the expert view's main menu, clicked as the user does.
-bool chooseMenuRow(ExpertView *view, const QString &text)
-{
-    auto *button = view->findChild<QPushButton *>("pushButton_mainMenu");
-    if (!button)
-        return false;
-    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
-    auto *menu = view->findChild<MainMenu *>();
-    if (!menu || !menu->isVisible())
-        return false;
-    for (QLabel *row : menu->findChildren<QLabel *>()) {
-        if (row->text() == text && row->isVisible()) {
-            QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
-            return true;
-        }
-    }
-    return false;
-}
-
 // Top-level profiles, every fourth followed by a sub-profile, count in all,
 // each with a mapping of its own; the global profile the default. Written
 // as the working file; the store is empty again afterwards.
@@ -212,11 +164,11 @@ private slots:
             QVERIFY(writeProfiles(profiles));
         } else {
             QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
-            QVERIFY(QFile::copy(shippedStarter(), ConfigFile::workingFilePath()));
+            QVERIFY(QFile::copy(ConfigFile::shippedStarterPath(), ConfigFile::workingFilePath()));
         }
         // The per-user copy of the starter file, as an earlier start made it.
-        QVERIFY(QFile::copy(shippedStarter(), ConfigFile::starterCopyPath()));
-        const QStringList starter = namesInFile(shippedStarter());
+        QVERIFY(QFile::copy(ConfigFile::shippedStarterPath(), ConfigFile::starterCopyPath()));
+        const QStringList starter = namesInFile(ConfigFile::shippedStarterPath());
         QVERIFY(starter.size() > 1);
         QCOMPARE(namesInFile(ConfigFile::workingFilePath()).size(), profiles > 0 ? profiles + 1 : starter.size());
 
@@ -274,7 +226,7 @@ private slots:
         }
         QVERIFY(confirmed);
         QCOMPARE(unexpected, QString());
-        QCOMPARE(log.lines().filter("wrong profile"), QStringList());
+        QCOMPARE(log.lines.filter("wrong profile"), QStringList());
         QVERIFY(question.startsWith("Warning: Loading the default profiles will delete all current profiles"));
 
         // The program goes on: what was posted meanwhile runs.

@@ -17,6 +17,7 @@
 #include "DesktopWindows.h"
 #include "DialogAnswerer.h"
 #include "EmptyPage.h"
+#include "ExpertMenu.h"
 #include "ExpertView.h"
 #include "InputMapAction_Button.h"
 #include "LinkedApps.h"
@@ -25,6 +26,7 @@
 #include "Mappings.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
+#include "PickerList.h"
 #include "Profile.h"
 #include "ProfileData.h"
 #include "ProfileScroller.h"
@@ -161,22 +163,6 @@ QModelIndex pickerRow(const ComboTreeView *tree, const QString &text, const QMod
             return index;
     }
     return QModelIndex();
-}
-
-// A row of the main menu, clicked as the user does.
-bool chooseMenuRow(ExpertView *view, const QString &text)
-{
-    view->findChild<QPushButton *>("pushButton_mainMenu")->click();
-    auto *menu = view->findChild<MainMenu *>();
-    if (!menu || !menu->isVisible())
-        return false;
-    for (QLabel *row : menu->findChildren<QLabel *>()) {
-        if (row->text() == text && row->isVisible()) {
-            click(row);
-            return true;
-        }
-    }
-    return false;
 }
 
 // The toolkit's file dialog: the path put into its name field, then Enter.
@@ -333,14 +319,6 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
-    // What a picker's list shows: its rows, or "No items found".
-    static QStringList shownList(const ComboTree *picker)
-    {
-        const auto *noItems = WidgetDriver::child<QLabel>(picker->popup(), "noItemsLabel");
-        if (noItems && noItems->isVisible())
-            return {noItems->text()};
-        return WidgetDriver::shownTreeRows(picker->treeView());
-    }
     // A card's list as it opens: the groups of the library and of the
     // starter profiles' own actions, closed.
     static QStringList cardListGroups()

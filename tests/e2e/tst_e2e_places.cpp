@@ -7,6 +7,7 @@
 #include "DialogAnswerer.h"
 #include "ExpertView.h"
 #include "LinkedApps.h"
+#include "FramedWindow.h"
 #include "OpenboxDesktop.h"
 #include "Profile.h"
 #include "ProfilesView.h"
@@ -24,11 +25,6 @@
 #include <xcb/xcb.h>
 
 namespace {
-
-QString describe(const QRect &rect)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-}
 
 // The window's frame where the X server has it: the window manager's frame
 // around it (the toolkit's own idea of a window's place and frame may lag
@@ -55,15 +51,6 @@ QRect onScreen(const QWidget *window)
     }
     xcb_disconnect(connection);
     return rect;
-}
-
-// Framed by the window manager (or frameless) and settled.
-void awaitFramed(QWidget *window)
-{
-    if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
 }
 
 // The two centres differ by at most a pixel or two (rounding, a frame's odd

@@ -19,6 +19,7 @@
 #include "LastWords.h"
 #include "OpenboxDesktop.h"
 #include "SimulatedMouse.h"
+#include "TestFiles.h"
 #include "UrlRecorder.h"
 #include "XTestInput.h"
 
@@ -126,15 +127,6 @@ QByteArray describeKey(uint32_t keysym)
     if (keysym >= 0x20 && keysym < 0x7f)
         return QByteArray(1, char(keysym));
     return "0x" + QByteArray::number(keysym, 16);
-}
-
-qint64 residentKb()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields.at(1).toLongLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
 }
 
 quint64 baseSeed()
@@ -481,7 +473,7 @@ private:
     {
         if (driving.isValid() && (!memoryClock.isValid() || memoryClock.elapsed() > 1000)) {
             memoryClock.start();
-            const qint64 now = residentKb();
+            const qint64 now = TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS");
             peak = qMax(peak, now);
             if (baselineKb == 0)
                 baselineKb = now;
@@ -728,7 +720,7 @@ private:
         }
         if (kind == "plug")
             plugEvent();
-        else if (QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover"}.contains(kind))
+        else if (isPointerKind(kind.constData()))
             pointerEvent(kind);
         else
             keyEvent(kind);
@@ -888,7 +880,7 @@ private slots:
                 peak = qMax(peak, driver.peakKb());
                 LastWords::note("start " + QByteArray::number(starts) + " ends after "
                                 + QByteArray::number(driver.eventCount()) + " events; resident "
-                                + QByteArray::number(residentKb() / 1024) + " MB");
+                                + QByteArray::number(TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS") / 1024) + " MB");
             }
             kind = StartKind(roll(0, 3));
         }

@@ -12,6 +12,7 @@
 #include "ExpertView.h"
 #include "MouseSceneLayout.h"
 #include "MouseView.h"
+#include "FramedWindow.h"
 #include "OpenboxDesktop.h"
 #include "QuickConfig.h"
 #include "SceneDriver.h"
@@ -38,23 +39,9 @@
 
 namespace {
 
-QString describe(const QRect &rect)
-{
-    return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
-}
-
 QRect availableArea(const QWidget *window)
 {
     return window->screen()->availableGeometry();
-}
-
-// The window is framed by the window manager (or frameless) and settled.
-void awaitFramed(QWidget *window)
-{
-    if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
-    QTest::qWait(200);
-    QCoreApplication::processEvents();
 }
 
 // The four numbers of a property of 32-bit values, or nothing.
@@ -83,24 +70,14 @@ QRect nativeFrame(const QWidget *window, QRect *workArea)
             connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
         if (geometry && place) {
             frame = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-            xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-                connection, xcb_intern_atom(connection, 0, 18, "_NET_FRAME_EXTENTS"), nullptr);
-            xcb_get_property_reply_t *extents =
-                atom ? xcb_get_property_reply(
-                           connection, xcb_get_property(connection, 0, id, atom->atom, XCB_ATOM_CARDINAL, 0, 4), nullptr)
-                     : nullptr;
             const QVector<quint32> sides =
-                extents ? fourValues(QByteArray(static_cast<const char *>(xcb_get_property_value(extents)),
-                                                xcb_get_property_value_length(extents)))
-                        : QVector<quint32>();
+                fourValues(OpenboxDesktopDetail::property(connection, id, "_NET_FRAME_EXTENTS"));
             if (sides.size() == 4) // left, right, top, bottom
                 frame.adjust(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
-            free(extents);
-            free(atom);
         }
         free(geometry);
         free(place);
-        const QVector<quint32> area = fourValues(OpenboxDesktopDetail::rootProperty(connection, root, "_NET_WORKAREA"));
+        const QVector<quint32> area = fourValues(OpenboxDesktopDetail::property(connection, root, "_NET_WORKAREA"));
         *workArea = area.size() == 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
     }
     xcb_disconnect(connection);

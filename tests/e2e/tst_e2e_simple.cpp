@@ -22,6 +22,7 @@
 #include "MouseView.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
+#include "PickerList.h"
 #include "PointingLine.h"
 #include "Profile.h"
 #include "ProfileArea.h"
@@ -223,14 +224,6 @@ class TestSimpleFlows : public QObject
         QTRY_VERIFY(!saveButton()->isEnabled());
     }
 
-    // What the action list shows: its rows, or "No items found".
-    static QStringList shownList(const ComboTree *picker)
-    {
-        const auto *noItems = WidgetDriver::child<QLabel>(picker->popup(), "noItemsLabel");
-        if (noItems && noItems->isVisible())
-            return {noItems->text()};
-        return WidgetDriver::shownTreeRows(picker->treeView());
-    }
     // The Left Button's list as it opens: the groups of the library and of
     // the profile's own actions, the entry it holds shown.
     static QStringList atOpenRows()

@@ -23,15 +23,17 @@ inline bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The most memory the process has held (VmHWM), in kB; -1 when unknown.
-inline qint64 peakMemoryKb(const QString &process = QStringLiteral("self"))
+// The most memory the process has held (VmHWM), or another memory field of
+// its status such as what it holds now (VmRSS), in kB; -1 when unknown.
+inline qint64 peakMemoryKb(const QString &process = QStringLiteral("self"), const QByteArray &field = "VmHWM")
 {
     QFile status(QStringLiteral("/proc/%1/status").arg(process));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray name = field + ':';
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }

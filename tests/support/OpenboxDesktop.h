@@ -29,22 +29,33 @@
 
 namespace OpenboxDesktopDetail {
 
-// A property of the root window, or nothing when it is not set.
-inline QByteArray rootProperty(xcb_connection_t *connection, xcb_window_t root, const char *name)
+// The atom of that name; none when the server does not answer.
+inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {
-    xcb_intern_atom_reply_t *atom =
+    xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-    if (!atom)
-        return {};
+    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return result;
+}
+
+// A property of the window, or nothing when it is not set.
+inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name)
+{
     xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, root, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-    free(atom);
+        connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     if (!reply)
         return {};
     const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
                            xcb_get_property_value_length(reply));
     free(reply);
     return value;
+}
+
+inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, const char *name)
+{
+    const xcb_atom_t named = atom(connection, name);
+    return named == XCB_ATOM_NONE ? QByteArray() : property(connection, window, named);
 }
 
 } // namespace OpenboxDesktopDetail
@@ -62,6 +73,9 @@ public:
         windowManager.terminate();
         windowManager.waitForFinished();
     }
+
+    // The X server's display name, once started.
+    QByteArray display() const { return server.display(); }
 
     bool start()
     {
@@ -103,7 +117,7 @@ public:
             windowManager.start(openbox, arguments);
             // Up once it names itself on the root window.
             for (int i = 0; i < 200 && !ready; ++i) {
-                ready = !OpenboxDesktopDetail::rootProperty(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+                ready = !OpenboxDesktopDetail::property(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
                 if (!ready)
                     QTest::qSleep(25);
             }
