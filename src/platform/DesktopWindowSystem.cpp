@@ -23,19 +23,6 @@ constexpr int recheckCount = 7;
 
 } // namespace
 
-DesktopWindowSystem::Answer DesktopWindowSystem::answerOf(BusNames::Presence presence)
-{
-    switch (presence) {
-    case BusNames::Presence::Owned:
-        return Answer::Yes;
-    case BusNames::Presence::NotOwned:
-        return Answer::No;
-    case BusNames::Presence::Unanswered:
-        break;
-    }
-    return Answer::Unanswered;
-}
-
 DesktopWindowSystem::DesktopWindowSystem(std::vector<Candidate> waylandCandidates, Factory x11, QObject *parent)
     : WindowSystem(parent)
     , candidates(std::move(waylandCandidates))
@@ -53,14 +40,14 @@ std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidat
     // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
     // the desktops reached over D-Bus come after it, each by its bus name.
     return {
-        {QStringLiteral("sway"), [] { return SwayWindowSystem::available() ? Answer::Yes : Answer::No; },
+        {QStringLiteral("sway"), [] { return SwayWindowSystem::available() ? BusNames::Presence::Owned : BusNames::Presence::NotOwned; },
          [] { return std::make_unique<SwayWindowSystem>(); }},
         // KDE Plasma: KWin's own name on the session bus.
-        {QStringLiteral("KWin"), [] { return answerOf(KWinWindowSystem::presence()); },
+        {QStringLiteral("KWin"), [] { return KWinWindowSystem::presence(); },
          [] { return std::make_unique<KWinWindowSystem>(); }},
         // GNOME Shell: our extension's name, or the shell's own, which is then
         // asked to enable the extension when watching starts.
-        {QStringLiteral("GNOME Shell"), [] { return answerOf(GnomeShellWindowSystem::presence()); },
+        {QStringLiteral("GNOME Shell"), [] { return GnomeShellWindowSystem::presence(); },
          [] { return std::make_unique<GnomeShellWindowSystem>(); }},
     };
     // ---- end of the candidates ----
@@ -76,10 +63,10 @@ const DesktopWindowSystem::Candidate *DesktopWindowSystem::firstAnswering(bool &
 {
     unanswered = false;
     for (const Candidate &candidate : candidates) {
-        const Answer answer = candidate.answers();
-        if (answer == Answer::Yes)
+        const BusNames::Presence answer = candidate.answers();
+        if (answer == BusNames::Presence::Owned)
             return &candidate;
-        unanswered = unanswered || answer == Answer::Unanswered;
+        unanswered = unanswered || answer == BusNames::Presence::Unanswered;
     }
     return nullptr;
 }
