@@ -116,14 +116,15 @@ void AppExtensions::checkOpenRequest()
     if (!flag)
         return;
     const bool requested = *flag == 1;
+    ActivationTokens tokens;
     if (requested) {
         storeFlag(flag, 0);
-        lastTokens = takeTokens();
+        tokens = takeTokens();
     }
     unlockFlag();
     // Emitted after unlocking: a receiver may run a nested event loop.
     if (requested)
-        emit sigOpenWindow();
+        emit sigOpenWindow(tokens);
 }
 
 AppExtensions::ActivationTokens AppExtensions::tokensFromEnvironment()
