@@ -76,25 +76,34 @@ WindowSystem &DesktopWindowSystem::chosen()
     if (backend)
         return *backend;
     if (waylandSession()) {
-        bool unanswered = false;
-        if (const Candidate *candidate = firstAnswering(unanswered)) {
-            follow(candidate->make(), candidate->name);
+        const Settled settled = settle();
+        if (settled == Settled::Followed)
             return *backend;
-        }
-        if (unanswered) {
+        if (settled == Settled::Unanswered) {
             qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface does not answer"
                                     " yet; following the XWayland windows until it does";
             recheck.start(firstRecheckMs);
             // Not asked while the program ends.
             if (QCoreApplication *application = QCoreApplication::instance())
                 connect(application, &QCoreApplication::aboutToQuit, &recheck, &QTimer::stop);
-        } else {
-            qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
-                                    " following the XWayland windows only";
         }
     }
     follow(makeX11(), QStringLiteral("X11"));
     return *backend;
+}
+
+DesktopWindowSystem::Settled DesktopWindowSystem::settle()
+{
+    bool unanswered = false;
+    if (const Candidate *candidate = firstAnswering(unanswered)) {
+        follow(candidate->make(), candidate->name);
+        return Settled::Followed;
+    }
+    if (unanswered)
+        return Settled::Unanswered;
+    qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
+                            " following the XWayland windows only";
+    return Settled::NoneAnswers;
 }
 
 void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QString &name)
@@ -114,19 +123,15 @@ void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QS
 
 void DesktopWindowSystem::askAgain()
 {
-    bool unanswered = false;
-    if (const Candidate *candidate = firstAnswering(unanswered)) {
-        follow(candidate->make(), candidate->name);
+    const Settled settled = settle();
+    if (settled == Settled::Followed) {
         // The window in front as the desktop tells it, where it tells at once.
         if (watching && backend->activeWindow() != 0)
             emit activeWindowChanged(backend->activeWindow());
         return;
     }
-    if (!unanswered) {
-        qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
-                                " following the XWayland windows only";
+    if (settled == Settled::NoneAnswers)
         return;
-    }
     if (++rechecks < recheckCount) {
         recheck.start(firstRecheckMs << rechecks);
         return;

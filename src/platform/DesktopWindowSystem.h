@@ -60,6 +60,10 @@ private:
     // The first candidate that answers yes; none when none does, with
     // unanswered set when one did not answer.
     const Candidate *firstAnswering(bool &unanswered) const;
+    enum class Settled { Followed, Unanswered, NoneAnswers };
+    // Follows the first candidate that answers yes; when none does and none
+    // went unanswered, logs that the XWayland windows are followed only.
+    Settled settle();
     void follow(std::unique_ptr<WindowSystem> windows, const QString &name);
     void askAgain();
 
