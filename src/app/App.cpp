@@ -24,6 +24,7 @@
 #include "StartThreads.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
+#include "ToolkitPlatform.h"
 #include "Version.h"
 #include "X11Activation.h"
 #include "X11Resources.h"
@@ -340,7 +341,7 @@ void App::registerAutostart()
     autostartWriter.reset(QThread::create([executable] {
         if (Autostart::isRegistered(productName))
             return;
-        if (!Autostart::registerEntry(productName, executable, "hide", QStringLiteral("corvanelle-r7")))
+        if (!Autostart::registerEntry(productName, executable, "hide", desktopEntryName))
             qWarning() << "App: could not write the autostart entry" << Autostart::entryPath(productName);
     }));
     if (!started(*autostartWriter, "the autostart entry; it is written at a later start"))
@@ -420,7 +421,7 @@ void App::showActiveView(const QByteArray &startupId)
 
 void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
 {
-    const bool onX11 = platformName() == QLatin1String("xcb");
+    const bool onX11 = ToolkitPlatform::onX11();
     // Where the launcher set only a Wayland token, it goes as the startup
     // id: the X11 window has nothing else to offer. A native Wayland window
     // cannot hand either on (the toolkit takes a token only at its start).
