@@ -425,8 +425,9 @@ void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
     // Where the launcher set only a Wayland token, it goes as the startup
     // id: the X11 window has nothing else to offer. A native Wayland window
     // cannot hand either on (the toolkit takes a token only at its start).
-    const QByteArray startupId =
-        !onX11 ? QByteArray() : tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
+    const QByteArray startupId = !onX11                       ? QByteArray()
+                                 : tokens.startupId.isEmpty() ? tokens.activationToken
+                                                              : tokens.startupId;
     const bool tokenUsed = !startupId.isEmpty();
     const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
     showActiveView(startupId);

@@ -40,7 +40,8 @@ std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidat
     // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
     // the desktops reached over D-Bus come after it, each by its bus name.
     return {
-        {QStringLiteral("sway"), [] { return SwayWindowSystem::available() ? BusNames::Presence::Owned : BusNames::Presence::NotOwned; },
+        {QStringLiteral("sway"),
+         [] { return SwayWindowSystem::available() ? BusNames::Presence::Owned : BusNames::Presence::NotOwned; },
          [] { return std::make_unique<SwayWindowSystem>(); }},
         // KDE Plasma: KWin's own name on the session bus.
         {QStringLiteral("KWin"), [] { return KWinWindowSystem::presence(); },

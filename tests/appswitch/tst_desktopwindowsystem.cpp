@@ -175,8 +175,7 @@ private slots:
             QVERIFY(connection.registerService("org.example.Desktop"));
             Desktop desktop{{false, false}, {}, nullptr};
             desktop.answer = [&](int i) {
-                return i == 0 ? BusNames::presence(connection, "org.example.Desktop")
-                              : BusNames::Presence::NotOwned;
+                return i == 0 ? BusNames::presence(connection, "org.example.Desktop") : BusNames::Presence::NotOwned;
             };
             const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
             QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
@@ -208,8 +207,7 @@ private slots:
         warnings.clear();
         int asked = 0;
         Desktop desktop{{false, false}, {}, nullptr, [&](int) {
-                            return asked++ == 0 ? BusNames::Presence::Unanswered
-                                                : BusNames::Presence::NotOwned;
+                            return asked++ == 0 ? BusNames::Presence::Unanswered : BusNames::Presence::NotOwned;
                         }};
         const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
         QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{99});
