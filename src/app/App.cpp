@@ -24,6 +24,7 @@
 #include "StartThreads.h"
 #include "StartupEnvironment.h"
 #include "StyleProperties.h"
+#include "ToolkitPlatform.h"
 #include "Version.h"
 #include "X11Activation.h"
 #include "X11Resources.h"
@@ -163,7 +164,7 @@ App::App(int &argc, char **argv)
 
     connect(expertView, &ExpertView::toSimpleView, this, &App::switchActiveView);
     connect(simpleView, &SimpleView::toExpertView, this, &App::switchActiveView);
-    connect(expertView, &ExpertView::emitShowActiveView, this, &App::showActiveView);
+    connect(expertView, &ExpertView::emitShowActiveView, this, qOverload<>(&App::showActiveView));
     connect(this, &QGuiApplication::applicationStateChanged, this, &App::applicationStateChanged);
     connect(swUpdate, &SWUpdate::updatesAvailable, this, &App::swUpdateAvailable);
     connect(swUpdate, &SWUpdate::updatesAvailable, expertView, &ExpertView::swUpdateAvailable);
@@ -173,7 +174,7 @@ App::App(int &argc, char **argv)
     connect(simpleView, &SimpleView::hidden, this, &App::closeDialogs);
 
     extensions = new AppExtensions;
-    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::openForSecondStart);
+    connect(extensions, &AppExtensions::sigOpenWindow, this, &App::openForSecondStart, Qt::DirectConnection);
     extensions->setPollingEnabled(true);
 
     int lastMouse = 0;
@@ -340,7 +341,7 @@ void App::registerAutostart()
     autostartWriter.reset(QThread::create([executable] {
         if (Autostart::isRegistered(productName))
             return;
-        if (!Autostart::registerEntry(productName, executable, "hide", QStringLiteral("corvanelle-r7")))
+        if (!Autostart::registerEntry(productName, executable, "hide", desktopEntryName))
             qWarning() << "App: could not write the autostart entry" << Autostart::entryPath(productName);
     }));
     if (!started(*autostartWriter, "the autostart entry; it is written at a later start"))
@@ -389,11 +390,14 @@ void App::switchActiveView()
 
 void App::showActiveView()
 {
+    showActiveView(QByteArray());
+}
+
+void App::showActiveView(const QByteArray &startupId)
+{
     qDebug() << "App: showActiveView";
-    const QByteArray startupId = std::exchange(pendingStartupId, QByteArray());
-    const bool onX11 = platformName() == QLatin1String("xcb");
     // Before the window maps: the window manager reads it then.
-    if (onX11 && !startupId.isEmpty())
+    if (!startupId.isEmpty())
         X11Activation::setStartupId(quint32(activeView->winId()), startupId);
     if (activeView->isMinimized()) {
         const Qt::WindowStates before = activeView->windowState() & ~Qt::WindowMinimized;
@@ -411,22 +415,22 @@ void App::showActiveView()
     activeView->activateWindow();
     // The toolkit's request carries the time of the program's last input,
     // which a window manager takes as stale; this one the launch's.
-    if (onX11 && !startupId.isEmpty())
+    if (!startupId.isEmpty())
         X11Activation::requestActivation(quint32(activeView->winId()), startupId);
 }
 
-void App::openForSecondStart()
+void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
 {
-    const AppExtensions::ActivationTokens tokens = extensions->requestTokens();
-    const bool onX11 = platformName() == QLatin1String("xcb");
+    const bool onX11 = ToolkitPlatform::onX11();
     // Where the launcher set only a Wayland token, it goes as the startup
     // id: the X11 window has nothing else to offer. A native Wayland window
     // cannot hand either on (the toolkit takes a token only at its start).
-    if (onX11)
-        pendingStartupId = tokens.startupId.isEmpty() ? tokens.activationToken : tokens.startupId;
-    const bool tokenUsed = !pendingStartupId.isEmpty();
+    const QByteArray startupId = !onX11                       ? QByteArray()
+                                 : tokens.startupId.isEmpty() ? tokens.activationToken
+                                                              : tokens.startupId;
+    const bool tokenUsed = !startupId.isEmpty();
     const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
-    showActiveView();
+    showActiveView(startupId);
     if (focusRefusalLogged)
         return;
     QPointer<QWidget> view = activeView;

@@ -11,12 +11,13 @@
 // the older driver program first), and turns each press of the mouse's Back
 // button into one navigateBack().
 
+#include "AppExtensions.h"
+
 #include <QApplication>
 #include <QTranslator>
 
 #include <memory>
 
-class AppExtensions;
 class ExpertView;
 class FWUpdate;
 class IntroDialog;
@@ -66,7 +67,9 @@ public slots:
 private:
     // A second start asked for the window: shown with its tokens, and what
     // the desktop then did is logged once when it kept the focus elsewhere.
-    void openForSecondStart();
+    void openForSecondStart(const AppExtensions::ActivationTokens &tokens);
+    // Shown, handing the window manager startupId (X11 only) when not empty.
+    void showActiveView(const QByteArray &startupId);
     void startPictures();
     void loadTranslators();
     void loadStyleSheet();
@@ -105,8 +108,6 @@ private:
     std::unique_ptr<QThread> autostartWriter;
     std::unique_ptr<QThread> tlsLoader;
 
-    // The startup id that the next showActiveView hands the window manager.
-    QByteArray pendingStartupId;
     bool focusRefusalLogged = false;
 
     bool promptOpen = false;

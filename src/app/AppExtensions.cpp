@@ -9,14 +9,6 @@
 
 namespace {
 
-// Launchers' tokens are short printable words; anything else is not one.
-constexpr int maximumTokenLength = 512;
-
-bool isToken(const QByteArray &token)
-{
-    return X11Activation::isUsable(token);
-}
-
 const QByteArray startupIdKey = QByteArrayLiteral("DESKTOP_STARTUP_ID");
 const QByteArray activationTokenKey = QByteArrayLiteral("XDG_ACTIVATION_TOKEN");
 
@@ -116,14 +108,15 @@ void AppExtensions::checkOpenRequest()
     if (!flag)
         return;
     const bool requested = *flag == 1;
+    ActivationTokens tokens;
     if (requested) {
         storeFlag(flag, 0);
-        lastTokens = takeTokens();
+        tokens = takeTokens();
     }
     unlockFlag();
     // Emitted after unlocking: a receiver may run a nested event loop.
     if (requested)
-        emit sigOpenWindow();
+        emit sigOpenWindow(tokens);
 }
 
 AppExtensions::ActivationTokens AppExtensions::tokensFromEnvironment()
@@ -141,9 +134,11 @@ void AppExtensions::writeTokens(const ActivationTokens &tokens)
     // A request without tokens leaves none of an earlier one behind.
     QFile::remove(tokenFile());
     QByteArray text;
-    if (isToken(tokens.startupId))
+    // Launchers' tokens of either kind are short printable words, as a
+    // startup id is; anything else is not one.
+    if (X11Activation::isUsable(tokens.startupId))
         text += startupIdKey + '=' + tokens.startupId + '\n';
-    if (isToken(tokens.activationToken))
+    if (X11Activation::isUsable(tokens.activationToken))
         text += activationTokenKey + '=' + tokens.activationToken + '\n';
     if (text.isEmpty())
         return;
@@ -158,11 +153,11 @@ AppExtensions::ActivationTokens AppExtensions::takeTokens()
     QFile file(tokenFile());
     if (!file.open(QIODevice::ReadOnly))
         return tokens;
-    const QList<QByteArray> lines = file.read(4 * maximumTokenLength).split('\n');
+    const QList<QByteArray> lines = file.read(4 * X11Activation::maximumIdLength).split('\n');
     file.remove();
     for (const QByteArray &line : lines) {
         const QByteArray value = line.mid(line.indexOf('=') + 1);
-        if (!isToken(value))
+        if (!X11Activation::isUsable(value))
             continue;
         if (line.startsWith(startupIdKey + '='))
             tokens.startupId = value;

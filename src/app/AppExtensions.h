@@ -40,8 +40,6 @@ public:
     // tokens. Does nothing when the flag segment could neither be attached
     // nor created.
     void requestOpenWindow(const ActivationTokens &tokens = ActivationTokens());
-    // The tokens of the request sigOpenWindow was emitted for.
-    ActivationTokens requestTokens() const { return lastTokens; }
     // Drops a request that nobody handled (its instance was killed first);
     // the first instance does so when it takes the guard.
     void clearOpenRequest();
@@ -51,7 +49,8 @@ public:
     QString problem() const { return setUpProblem; }
 
 signals:
-    void sigOpenWindow();
+    // With the tokens of the request.
+    void sigOpenWindow(const AppExtensions::ActivationTokens &tokens);
 
 public slots:
     void checkOpenRequest();
@@ -76,5 +75,6 @@ private:
     // The segment's lock, held around every access, attach, create and detach.
     ProcessLock flagLock;
     QTimer timer;
-    ActivationTokens lastTokens;
 };
+
+Q_DECLARE_METATYPE(AppExtensions::ActivationTokens)

@@ -58,15 +58,19 @@ void watchThreads(QtMsgType type, const QMessageLogContext &context, const QStri
     threadFor = nullptr;
     // Straight to the log: a message from inside the handler would not go
     // there.
-    forward(QtCriticalMsg, context,
-            QStringLiteral("Start: no thread could be made for %1 (the user's limit of processes or threads is "
-                           "reached); the program cannot run without it and ends")
-                .arg(what));
+    forward(QtCriticalMsg, context, StartThreads::endingLine(what));
     // The lock of the single instance goes with the process.
     ::_exit(1);
 }
 
 } // namespace
+
+QString StartThreads::endingLine(const QString &what)
+{
+    return QStringLiteral("Start: no thread could be made for %1 (the user's limit of processes or threads is "
+                          "reached); the program cannot run without it and ends")
+        .arg(what);
+}
 
 QString StartThreads::make()
 {

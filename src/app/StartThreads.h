@@ -18,6 +18,8 @@ namespace StartThreads {
 // process then cannot go on safely: the toolkit would wait for ever at its
 // first call on the bus or its first large picture, and at its exit.
 QString make();
+// The line logged when the process ends for want of the thread for what.
+QString endingLine(const QString &what);
 
 // Runs work, which makes a thread of the toolkit's that the toolkit then
 // waits for (the network's, made with the first network object). When the

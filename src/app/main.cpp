@@ -19,32 +19,32 @@
 
 namespace {
 
-// App sets the log up, and a refused start never makes one: its one line
-// goes to the same log file, as App's handler would write it, so that a start
-// that seemed to do nothing can be told from one that failed.
-void logRefusedStart(const SingleInstanceGuard &guard, const AppExtensions &extensions)
+// App sets the log up, and a start that ends before it never makes one: its
+// line goes to the same log file, as App's handler would write it, so that a
+// start that seemed to do nothing can be told from one that failed.
+void appendEarlyLogLine(QtMsgType type, const QString &text)
 {
     const QSettings settings(SettingsFile::pathBeforeApplication(), QSettings::IniFormat);
     if (settings.value("DisableLogging", false).toBool())
         return;
+    LogFile::appendLogLine(LogFile::formatLine(type, text, settings.value("VerboseLogging", false).toBool(),
+                                               QDateTime::currentDateTime()));
+}
+
+void logRefusedStart(const SingleInstanceGuard &guard, const AppExtensions &extensions)
+{
     QString text = QStringLiteral("Another instance runs (%1): ").arg(guard.refusalReason());
     // Why the flag cannot be used is the running instance's to log.
     text += extensions.isAttached() ? QStringLiteral("this start asks it to open its window and ends")
                                     : QStringLiteral("this start ends; the open-window flag cannot be used");
-    LogFile::appendLogLine(LogFile::formatLine(QtInfoMsg, text, settings.value("VerboseLogging", false).toBool(),
-                                               QDateTime::currentDateTime()));
+    appendEarlyLogLine(QtInfoMsg, text);
 }
 
-// Before the log is set up, as logRefusedStart writes, and on the error
-// output for whoever started it.
+// Also on the error output, for whoever started it.
 void logEndedStart(const QString &text)
 {
     std::fprintf(stderr, "%s\n", qPrintable(text));
-    const QSettings settings(SettingsFile::pathBeforeApplication(), QSettings::IniFormat);
-    if (settings.value("DisableLogging", false).toBool())
-        return;
-    LogFile::appendLogLine(LogFile::formatLine(QtCriticalMsg, text, settings.value("VerboseLogging", false).toBool(),
-                                               QDateTime::currentDateTime()));
+    appendEarlyLogLine(QtCriticalMsg, text);
 }
 
 } // namespace
@@ -72,9 +72,7 @@ int main(int argc, char *argv[])
 
     const QString missing = StartThreads::make();
     if (!missing.isEmpty()) {
-        logEndedStart(QStringLiteral("Start: no thread could be made for %1 (the user's limit of processes or "
-                                     "threads is reached); the program cannot run without it and ends")
-                          .arg(missing));
+        logEndedStart(StartThreads::endingLine(missing));
         // The lock is let go of for the next start. The toolkit would wait
         // for the thread it lacks at its exit: the process ends here.
         extensions.reset();

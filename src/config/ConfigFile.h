@@ -64,6 +64,9 @@ public:
     // "AutoBackup_<n>.kvlf", 0 the newest.
     static QString backupPath(int n);
     static QString invalidCopyPath();
+    // The same name beside the working file, where it goes when the
+    // documents folder cannot take it.
+    static QString invalidBesideWorkingPath();
     static QString olderDriverFilePath();
     // "MappingsLibrary.kvlf" in the documents folder: the user's own
     // library of saved mappings (read by ActionLibrary).
@@ -266,9 +269,9 @@ private:
     int m_defaultSubIndex = 255;
     bool m_starterCopied = false;
     // Where the start's load kept a working file it refused; empty when none.
+    // The working file's own path when it stayed at its name: saves leave it
+    // be then.
     QString m_refusedKeptAt;
-    // The refused working file stayed at its name: saves leave it be.
-    bool m_workingFileKept = false;
     bool m_saveFailureReported = false;
     // The start's read of the working file, kept until its thread ended.
     std::unique_ptr<StartLoad> m_startLoad;

@@ -223,6 +223,11 @@ QString ConfigFile::invalidCopyPath()
     return documentsFolder() + QStringLiteral("/Invalid") + extension;
 }
 
+QString ConfigFile::invalidBesideWorkingPath()
+{
+    return QFileInfo(workingFilePath()).path() + QStringLiteral("/Invalid") + extension;
+}
+
 QString ConfigFile::mappingsLibraryPath()
 {
     return documentsFolder() + QLatin1Char('/') + Predefined::mappingsLibraryFileName();
@@ -314,7 +319,6 @@ bool ConfigFile::loadSaveFile()
     StartLoad *ahead = m_startLoad && !m_readAheadTaken && m_startLoad->path() == working ? m_startLoad.get() : nullptr;
     m_readAheadTaken = true;
     m_refusedKeptAt.clear();
-    m_workingFileKept = false;
     // Any other load waits until the start's backup is done: two rotations
     // of the backups at once lose some of them.
     if (!ahead)
@@ -459,7 +463,7 @@ void ConfigFile::keepRefusedFile()
 void ConfigFile::keepBesideWorkingFile()
 {
     const QString working = workingFilePath();
-    const QString beside = QFileInfo(working).path() + QStringLiteral("/Invalid") + extension;
+    const QString beside = invalidBesideWorkingPath();
     QString reason;
     if (SafeFile::replace(working, beside, &reason)) {
         qWarning() << "ConfigFile: the configuration file kept as" << beside;
@@ -469,7 +473,6 @@ void ConfigFile::keepBesideWorkingFile()
     qWarning() << "ConfigFile: the configuration file not moved to" << beside << "-" << reason
                << "- it stays, and is not saved over";
     m_refusedKeptAt = working;
-    m_workingFileKept = true;
 }
 
 // ---------------------------------------------------------------- backups
@@ -554,7 +557,7 @@ bool ConfigFile::save()
 {
     const QString path = workingFilePath();
     QString reason;
-    if (m_workingFileKept) {
+    if (m_refusedKeptAt == path) {
         qWarning() << "ConfigFile: not saved over the invalid configuration file" << path;
         reason = tr("It holds the invalid configuration, which could not be moved.");
         emit saved(true);

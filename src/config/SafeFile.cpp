@@ -240,19 +240,18 @@ bool replace(const QString &from, const QString &to, QString *reason)
     // refuse it, and removing the target first leaves a moment without it.
     if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
         return true;
-    if (reason)
-        *reason = qt_error_string(errno);
-    return false;
+    return failed(reason, errno);
 }
 
 bool move(const QString &from, const QString &to, QString *reason)
 {
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray target = QFile::encodeName(to);
-    if (std::rename(source.constData(), target.constData()) == 0)
+    // Asked without a reason, replace() leaves the rename's errno be.
+    if (replace(from, to, nullptr))
         return true;
     if (errno != EXDEV)
         return failed(reason, errno);
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
     if (!copyAcross(source, target, reason))
         return false;
     // The copy is whole; a from that cannot be removed only stays as well.

@@ -99,11 +99,7 @@ void HIDManager::subscribe()
             running = false;
             qWarning().nospace() << "HIDManager: no thread could be made to read the mouse, it is not used - "
                                  << error.what();
-            const int fd = device;
-            device = -1;
-            HidrawFile::close(fd);
-            devicePath.clear();
-            mousePID = 0;
+            closeDevice();
             return;
         }
         std::unique_lock<std::mutex> lock(startMutex);
@@ -210,13 +206,20 @@ void HIDManager::onMouseRemoval()
     if (device < 0)
         return; // already removed, by the reader's notice or the monitor's
     qInfo() << "HIDManager: mouse removal, PID:" << mousePID;
+    closeDevice();
+    emit mouseConnect(false, 0);
+}
+
+void HIDManager::closeDevice()
+{
     const int fd = device;
     device = -1;
+    // The reader holds the descriptor: it ends before the file is closed,
+    // whose number the next device can reuse.
     stopReadThread();
     HidrawFile::close(fd);
     devicePath.clear();
     mousePID = 0;
-    emit mouseConnect(false, 0);
 }
 
 void HIDManager::writePacket(QVector<uint8_t> packet)

@@ -68,6 +68,8 @@ private:
     void read_thread(int fd, quint64 generation);
     void readerLostDevice(quint64 generation);
     void removeReaderDevice(quint64 generation);
+    // Forgets the open mouse: its reader, if any, stopped and its file closed.
+    void closeDevice();
 
     int mousePID = 0;
     int device = -1;

@@ -2,6 +2,7 @@
 
 #include "DisplayText.h"
 #include "SharedConstants.h"
+#include "ToolkitPlatform.h"
 #include "WindowClosing.h"
 #include "X11TrayArea.h"
 
@@ -36,7 +37,7 @@ constexpr int areaLookCount = 30;
 
 bool onX11()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return ToolkitPlatform::onX11();
 }
 
 // The platforms whose tray the toolkit finds on the session bus (or, on

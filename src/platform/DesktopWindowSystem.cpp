@@ -23,19 +23,6 @@ constexpr int recheckCount = 7;
 
 } // namespace
 
-DesktopWindowSystem::Answer DesktopWindowSystem::answerOf(BusNames::Presence presence)
-{
-    switch (presence) {
-    case BusNames::Presence::Owned:
-        return Answer::Yes;
-    case BusNames::Presence::NotOwned:
-        return Answer::No;
-    case BusNames::Presence::Unanswered:
-        break;
-    }
-    return Answer::Unanswered;
-}
-
 DesktopWindowSystem::DesktopWindowSystem(std::vector<Candidate> waylandCandidates, Factory x11, QObject *parent)
     : WindowSystem(parent)
     , candidates(std::move(waylandCandidates))
@@ -53,14 +40,15 @@ std::vector<DesktopWindowSystem::Candidate> DesktopWindowSystem::waylandCandidat
     // sway (and compositors that speak its IPC) by the socket SWAYSOCK names;
     // the desktops reached over D-Bus come after it, each by its bus name.
     return {
-        {QStringLiteral("sway"), [] { return SwayWindowSystem::available() ? Answer::Yes : Answer::No; },
+        {QStringLiteral("sway"),
+         [] { return SwayWindowSystem::available() ? BusNames::Presence::Owned : BusNames::Presence::NotOwned; },
          [] { return std::make_unique<SwayWindowSystem>(); }},
         // KDE Plasma: KWin's own name on the session bus.
-        {QStringLiteral("KWin"), [] { return answerOf(KWinWindowSystem::presence()); },
+        {QStringLiteral("KWin"), [] { return KWinWindowSystem::presence(); },
          [] { return std::make_unique<KWinWindowSystem>(); }},
         // GNOME Shell: our extension's name, or the shell's own, which is then
         // asked to enable the extension when watching starts.
-        {QStringLiteral("GNOME Shell"), [] { return answerOf(GnomeShellWindowSystem::presence()); },
+        {QStringLiteral("GNOME Shell"), [] { return GnomeShellWindowSystem::presence(); },
          [] { return std::make_unique<GnomeShellWindowSystem>(); }},
     };
     // ---- end of the candidates ----
@@ -76,10 +64,10 @@ const DesktopWindowSystem::Candidate *DesktopWindowSystem::firstAnswering(bool &
 {
     unanswered = false;
     for (const Candidate &candidate : candidates) {
-        const Answer answer = candidate.answers();
-        if (answer == Answer::Yes)
+        const BusNames::Presence answer = candidate.answers();
+        if (answer == BusNames::Presence::Owned)
             return &candidate;
-        unanswered = unanswered || answer == Answer::Unanswered;
+        unanswered = unanswered || answer == BusNames::Presence::Unanswered;
     }
     return nullptr;
 }
@@ -89,25 +77,34 @@ WindowSystem &DesktopWindowSystem::chosen()
     if (backend)
         return *backend;
     if (waylandSession()) {
-        bool unanswered = false;
-        if (const Candidate *candidate = firstAnswering(unanswered)) {
-            follow(candidate->make(), candidate->name);
+        const Settled settled = settle();
+        if (settled == Settled::Followed)
             return *backend;
-        }
-        if (unanswered) {
+        if (settled == Settled::Unanswered) {
             qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface does not answer"
                                     " yet; following the XWayland windows until it does";
             recheck.start(firstRecheckMs);
             // Not asked while the program ends.
             if (QCoreApplication *application = QCoreApplication::instance())
                 connect(application, &QCoreApplication::aboutToQuit, &recheck, &QTimer::stop);
-        } else {
-            qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
-                                    " following the XWayland windows only";
         }
     }
     follow(makeX11(), QStringLiteral("X11"));
     return *backend;
+}
+
+DesktopWindowSystem::Settled DesktopWindowSystem::settle()
+{
+    bool unanswered = false;
+    if (const Candidate *candidate = firstAnswering(unanswered)) {
+        follow(candidate->make(), candidate->name);
+        return Settled::Followed;
+    }
+    if (unanswered)
+        return Settled::Unanswered;
+    qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
+                            " following the XWayland windows only";
+    return Settled::NoneAnswers;
 }
 
 void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QString &name)
@@ -127,19 +124,15 @@ void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QS
 
 void DesktopWindowSystem::askAgain()
 {
-    bool unanswered = false;
-    if (const Candidate *candidate = firstAnswering(unanswered)) {
-        follow(candidate->make(), candidate->name);
+    const Settled settled = settle();
+    if (settled == Settled::Followed) {
         // The window in front as the desktop tells it, where it tells at once.
         if (watching && backend->activeWindow() != 0)
             emit activeWindowChanged(backend->activeWindow());
         return;
     }
-    if (!unanswered) {
-        qWarning().noquote() << "DesktopWindowSystem: no window interface of this Wayland desktop answers;"
-                                " following the XWayland windows only";
+    if (settled == Settled::NoneAnswers)
         return;
-    }
     if (++rechecks < recheckCount) {
         recheck.start(firstRecheckMs << rechecks);
         return;

@@ -23,22 +23,14 @@ class DesktopWindowSystem : public WindowSystem
 
 public:
     using Factory = std::function<std::unique_ptr<WindowSystem>()>;
-    enum class Answer {
-        Yes,
-        No,
-        // No answer in time: asked again later.
-        Unanswered,
-    };
     struct Candidate
     {
         QString name;
-        // Must answer without keeping the GUI thread noticeably.
-        std::function<Answer()> answers;
+        // Must answer without keeping the GUI thread noticeably; Unanswered
+        // (no answer in time) is asked again later.
+        std::function<BusNames::Presence()> answers;
         Factory make;
     };
-
-    // A bus name's presence as a candidate's answer.
-    static Answer answerOf(BusNames::Presence presence);
 
     // The program's own: waylandCandidates() and X11WindowSystem.
     explicit DesktopWindowSystem(QObject *parent = nullptr);
@@ -68,6 +60,10 @@ private:
     // The first candidate that answers yes; none when none does, with
     // unanswered set when one did not answer.
     const Candidate *firstAnswering(bool &unanswered) const;
+    enum class Settled { Followed, Unanswered, NoneAnswers };
+    // Follows the first candidate that answers yes; when none does and none
+    // went unanswered, logs that the XWayland windows are followed only.
+    Settled settle();
     void follow(std::unique_ptr<WindowSystem> windows, const QString &name);
     void askAgain();
 

@@ -222,6 +222,7 @@ void SwayWindowSystem::retryLater()
     nextAttempt.setRemainingTime(retryDelayMs);
     if (watching)
         retryTimer.start(retryDelayMs);
+    retryDelayMs = qMin(2 * retryDelayMs, longestRetryMs);
 }
 
 bool SwayWindowSystem::ensureTree()
@@ -291,6 +292,7 @@ void SwayWindowSystem::connectToCompositor()
             connect(application, &QCoreApplication::aboutToQuit, this, &SwayWindowSystem::close);
     }
     buffer.clear();
+    bool refusedPeer = false;
     const QStringList paths = socketsToTry();
     for (const QString &path : paths) {
         if (!QFileInfo::exists(path))
@@ -316,9 +318,7 @@ void SwayWindowSystem::connectToCompositor()
     }
     if (refusedPeer) {
         // As a peer that drops the connection.
-        refusedPeer = false;
         retryLater();
-        retryDelayMs = qMin(2 * retryDelayMs, longestRetryMs);
     } else if (watching && !retryTimer.isActive()) {
         retryTimer.start(retryDelayMs);
     }
@@ -359,7 +359,6 @@ void SwayWindowSystem::onDisconnected()
     connectedFor.invalidate();
     logOnce(QStringLiteral("lost"), QStringLiteral("SwayWindowSystem: lost the connection to ") + connectedPath);
     retryLater();
-    retryDelayMs = qMin(2 * retryDelayMs, longestRetryMs);
 }
 
 void SwayWindowSystem::dropConnection()

@@ -83,7 +83,8 @@ private:
     void readWindowEvent(const QJsonObject &event);
     void setActive(WindowId window);
     void dropConnection();
-    // The next attempt to open the socket after the present wait.
+    // The next attempt to open the socket after the present wait, which
+    // doubles for the one after, up to the longest.
     void retryLater();
 
     QString configuredPath;
@@ -94,7 +95,6 @@ private:
     // Questions asked meanwhile do not open the socket before this.
     QDeadlineTimer nextAttempt;
     QElapsedTimer connectedFor;
-    bool refusedPeer = false;
     bool reconnectLogged = false;
     QByteArray buffer;
     // A long message being read on a worker; the messages after it wait.

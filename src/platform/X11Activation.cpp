@@ -9,8 +9,6 @@ namespace X11Activation {
 
 namespace {
 
-constexpr int maximumIdLength = 512;
-
 struct Connection
 {
     Connection() { connection = xcb_connect(nullptr, &screenNumber); }

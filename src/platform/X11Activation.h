@@ -18,6 +18,9 @@ namespace X11Activation {
 // has none.
 quint32 launchTime(const QByteArray &startupId);
 
+// The longest startup id handed on: launchers' ids are short words.
+constexpr int maximumIdLength = 512;
+
 // Whether a startup id is one to hand on: printable, without blanks, and of
 // a sane length.
 bool isUsable(const QByteArray &startupId);

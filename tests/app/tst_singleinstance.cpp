@@ -341,8 +341,9 @@ private slots:
         second.requestOpenWindow({startupId, activationToken});
         running.checkOpenRequest();
         QCOMPARE(spy.count(), 2);
-        QCOMPARE(running.requestTokens().startupId, receivedId);
-        QCOMPARE(running.requestTokens().activationToken, receivedToken);
+        const auto received = spy.last().at(0).value<AppExtensions::ActivationTokens>();
+        QCOMPARE(received.startupId, receivedId);
+        QCOMPARE(received.activationToken, receivedToken);
     }
 
     void launchTimeIsTakenFromTheStartupId_data()

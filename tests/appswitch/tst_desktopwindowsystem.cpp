@@ -34,7 +34,7 @@ struct Desktop
     QStringList probed;
     FakeWindowSystem *made = nullptr;
     // When given, it answers for the candidate of that index instead.
-    std::function<DesktopWindowSystem::Answer(int)> answer = {};
+    std::function<BusNames::Presence(int)> answer = {};
 
     std::unique_ptr<DesktopWindowSystem> build()
     {
@@ -47,8 +47,8 @@ struct Desktop
                                       probed.append(name);
                                       if (answer)
                                           return answer(i);
-                                      return answering.value(i) ? DesktopWindowSystem::Answer::Yes
-                                                                : DesktopWindowSystem::Answer::No;
+                                      return answering.value(i) ? BusNames::Presence::Owned
+                                                                : BusNames::Presence::NotOwned;
                                   },
                                   [this, i] { return make(WindowSystem::WindowId(10 + i)); }});
         }
@@ -175,8 +175,7 @@ private slots:
             QVERIFY(connection.registerService("org.example.Desktop"));
             Desktop desktop{{false, false}, {}, nullptr};
             desktop.answer = [&](int i) {
-                return i == 0 ? DesktopWindowSystem::answerOf(BusNames::presence(connection, "org.example.Desktop"))
-                              : DesktopWindowSystem::Answer::No;
+                return i == 0 ? BusNames::presence(connection, "org.example.Desktop") : BusNames::Presence::NotOwned;
             };
             const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
             QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
@@ -208,8 +207,7 @@ private slots:
         warnings.clear();
         int asked = 0;
         Desktop desktop{{false, false}, {}, nullptr, [&](int) {
-                            return asked++ == 0 ? DesktopWindowSystem::Answer::Unanswered
-                                                : DesktopWindowSystem::Answer::No;
+                            return asked++ == 0 ? BusNames::Presence::Unanswered : BusNames::Presence::NotOwned;
                         }};
         const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
         QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{99});
