@@ -8,6 +8,7 @@
 # before the sanitizer runtime, so AddressSanitizer's check that it is loaded
 # first is off for these tests.
 set(R7_ISOLATE ${CMAKE_SOURCE_DIR}/tests/support/isolated.sh)
+set(R7_FUNCTION_TIMEOUT 240000)
 set(R7_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
 function(r7_add_qtest name)
@@ -25,7 +26,10 @@ function(r7_add_qtest name)
   if(ARG_WRAPPER)
     string(APPEND asan_options :verify_asan_link_order=0)
   endif()
+  # A test function that runs for more than four minutes is ended by QtTest
+  # itself, before CTest's limit, with the stacks of every thread (through
+  # gdb) in the output: a hang then says where it hangs.
   set_tests_properties(${name} PROPERTIES
     TIMEOUT 300
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${R7_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${R7_FUNCTION_TIMEOUT};ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${R7_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")
 endfunction()

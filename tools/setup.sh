@@ -85,6 +85,10 @@ r7_report_progress() {
   done
 }
 
+# A test function that hangs is ended by QtTest, which shows the stack of each
+# thread through gdb.
+r7_packages+=(gdb)
+
 # The foreground detector's test runs an X server of its own.
 r7_packages+=(xvfb xauth)
 

@@ -8,7 +8,11 @@
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "SimulatedMouse.h"
+#include "DialogAnswerer.h"
 
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -16,7 +20,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QLabel>
+#include <QTimer>
 #include <QtTest>
+
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +46,31 @@ void emptyFolder(const QString &path)
         if (!folder.remove(entry))
             QDir(folder.filePath(entry)).removeRecursively();
     }
+}
+
+// Longer than any step waits for a dialog it expects.
+constexpr qint64 strayDialogMs = 20000;
+
+QtMessageHandler programHandler = nullptr;
+
+// The program's log, in the test's output too: a test that fails or is
+// ended for its time shows what the program said before.
+void echoToStderr(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (programHandler)
+        programHandler(type, context, text);
+    if (type != QtDebugMsg)
+        std::fprintf(stderr, "program: %s\n", qPrintable(text));
+}
+
+QString describeDialog(const QWidget *dialog)
+{
+    QStringList texts{QString::fromLatin1(dialog->metaObject()->className()), dialog->windowTitle()};
+    for (const QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (!label->text().isEmpty())
+            texts << label->text();
+    }
+    return texts.join(QLatin1String(" | "));
 }
 
 } // namespace
@@ -109,10 +142,46 @@ void AppHarness::start(const QByteArrayList &extraArguments)
     m_argv.push_back(nullptr);
     m_argc = int(m_arguments.size());
     m_app = std::make_unique<App>(m_argc, m_argv.data());
+    programHandler = qInstallMessageHandler(echoToStderr);
+    m_dialogWatch = std::make_unique<QTimer>();
+    m_dialogWatch->setInterval(250);
+    QObject::connect(m_dialogWatch.get(), &QTimer::timeout, [this] { watchDialogs(); });
+    m_dialogWatch->start();
+}
+
+void AppHarness::watchDialogs()
+{
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (!dialog || !dialog->isVisible() || DialogAnswerer::waiting() > 0) {
+        m_strayDialog = nullptr;
+        return;
+    }
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (dialog != m_strayDialog) {
+        m_strayDialog = dialog;
+        m_strayDialogSince = now;
+        return;
+    }
+    if (now - m_strayDialogSince < strayDialogMs)
+        return;
+    m_strayDialog = nullptr;
+    const QString what = QStringLiteral("a dialog no step expected stayed open: ") + describeDialog(dialog);
+    std::fprintf(stderr, "AppHarness: %s\n", qPrintable(what));
+    QTest::qFail(qPrintable(what), __FILE__, __LINE__);
+    if (auto *box = qobject_cast<QDialog *>(dialog))
+        box->reject();
+    else
+        dialog->close();
 }
 
 void AppHarness::stop()
 {
+    m_dialogWatch.reset();
+    m_strayDialog = nullptr;
+    if (m_app) {
+        qInstallMessageHandler(programHandler);
+        programHandler = nullptr;
+    }
     m_app.reset();
     // The settings file is the user's and stays; everything else held in
     // the process starts again as at a program start.

@@ -18,6 +18,10 @@
 // A restart is what a user sees when they quit and start again: the
 // process-wide objects go back to their state at start (ProcessStateGuard),
 // except the settings file, which is a file of the user's like the others.
+//
+// While the program runs, what it logs goes to stderr too, and a modal dialog
+// that no DialogAnswerer waits for and that stays open fails the test and is
+// closed: the step that opened it would otherwise wait in it for ever.
 
 #include "FakeProcessTools.h"
 
@@ -29,6 +33,7 @@
 
 class App;
 class ConnectedMouse;
+class QTimer;
 class QWidget;
 class SimulatedMouse;
 
@@ -93,7 +98,12 @@ public:
     QString shotsFolder() const { return m_shots; }
 
 private:
+    void watchDialogs();
+
     std::unique_ptr<ConnectedMouse> m_fixture;
+    std::unique_ptr<QTimer> m_dialogWatch;
+    QWidget *m_strayDialog = nullptr;
+    qint64 m_strayDialogSince = 0;
     std::unique_ptr<App> m_app;
     FakeProcessTools m_processes;
     QByteArrayList m_arguments;

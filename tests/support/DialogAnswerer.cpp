@@ -8,31 +8,52 @@
 #include <QMessageBox>
 #include <QtTest>
 
+namespace {
+int waitingAnswerers = 0;
+} // namespace
+
 DialogAnswerer::DialogAnswerer(Answer answer, int timeoutMs, QObject *parent)
     : QObject(parent)
     , m_answer(std::move(answer))
     , m_before(QApplication::activeModalWidget())
 {
+    ++waitingAnswerers;
     m_poll.setInterval(10);
     connect(&m_poll, &QTimer::timeout, this, &DialogAnswerer::look);
     m_poll.start();
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] {
-        m_poll.stop();
+        stopWaiting();
         m_timedOut = true;
         qWarning() << "DialogAnswerer: no dialog opened";
     });
     m_deadline.start(timeoutMs);
 }
 
-DialogAnswerer::~DialogAnswerer() = default;
+DialogAnswerer::~DialogAnswerer()
+{
+    stopWaiting();
+}
+
+int DialogAnswerer::waiting()
+{
+    return waitingAnswerers;
+}
+
+void DialogAnswerer::stopWaiting()
+{
+    if (!m_poll.isActive())
+        return;
+    m_poll.stop();
+    --waitingAnswerers;
+}
 
 void DialogAnswerer::look()
 {
     QWidget *dialog = QApplication::activeModalWidget();
     if (!dialog || dialog == m_before || !dialog->isVisible())
         return;
-    m_poll.stop();
+    stopWaiting();
     m_deadline.stop();
     m_title = dialog->windowTitle();
     if (const auto *box = qobject_cast<QMessageBox *>(dialog))

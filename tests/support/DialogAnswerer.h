@@ -38,6 +38,9 @@ public:
     // Runs the event loop until the dialog was answered or the time ran out;
     // true when it was answered.
     bool wait();
+    // How many answerers wait for their dialog now: a dialog that opens
+    // meanwhile is expected.
+    static int waiting();
 
     // Answers that press a message box's standard button, or a dialog's
     // button by object name (through WidgetDriver::click).
@@ -46,6 +49,7 @@ public:
 
 private:
     void look();
+    void stopWaiting();
 
     Answer m_answer;
     QPointer<QWidget> m_before; // modal already when made: not the one to answer
