@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs one test in a fresh home of its own: HOME, the XDG folders and TMPDIR
-# point into a temporary folder that is removed afterwards.
+# point into a temporary folder that is removed afterwards. Nothing of the
+# session it is started from reaches it either (its bus, display, desktop):
+# a test that needs one starts its own.
 set -u
 root=$(mktemp -d "${TMPDIR:-/tmp}/r7test.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -9,4 +11,6 @@ chmod 700 "$root/runtime"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" \
        XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime" XDG_DATA_DIRS="$root/datadirs" \
        XDG_CONFIG_DIRS="$root/config-dirs" TMPDIR="$root/tmp"
+unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK I3SOCK XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+      XDG_SESSION_TYPE DESKTOP_SESSION KDE_FULL_SESSION QT_QPA_PLATFORMTHEME DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 "$@"
