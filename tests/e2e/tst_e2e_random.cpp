@@ -864,6 +864,8 @@ private slots:
             watchdog.arm(kStartStopNetMs);
             {
                 AppHarness run(productId, QStringLiteral("random-%1").arg(QString::fromLatin1(tag)));
+                // Random input leaves dialogs open for a while; it closes them itself.
+                run.leaveDialogsOpen();
                 if (plugged)
                     run.mouse()->plugIn();
                 run.start();

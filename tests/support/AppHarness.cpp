@@ -143,6 +143,8 @@ void AppHarness::start(const QByteArrayList &extraArguments)
     m_argc = int(m_arguments.size());
     m_app = std::make_unique<App>(m_argc, m_argv.data());
     programHandler = qInstallMessageHandler(echoToStderr);
+    if (!m_watchDialogs)
+        return;
     m_dialogWatch = std::make_unique<QTimer>();
     m_dialogWatch->setInterval(250);
     QObject::connect(m_dialogWatch.get(), &QTimer::timeout, [this] { watchDialogs(); });

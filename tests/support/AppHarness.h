@@ -21,7 +21,8 @@
 //
 // While the program runs, what it logs goes to stderr too, and a modal dialog
 // that no DialogAnswerer waits for and that stays open fails the test and is
-// closed: the step that opened it would otherwise wait in it for ever.
+// closed: the step that opened it would otherwise wait in it for ever. A test
+// that leaves dialogs open on purpose turns that off (leaveDialogsOpen()).
 
 #include "FakeProcessTools.h"
 
@@ -66,6 +67,8 @@ public:
     // reset; the files below HOME stay.
     void stop();
     void restart();
+    // From the next start on, dialogs may stay open as long as they like.
+    void leaveDialogsOpen() { m_watchDialogs = false; }
 
     // Waits until the window is shown, on the screen and painted. The device
     // object waits only so long for each reply, and while it waits the
@@ -101,6 +104,7 @@ private:
     void watchDialogs();
 
     std::unique_ptr<ConnectedMouse> m_fixture;
+    bool m_watchDialogs = true;
     std::unique_ptr<QTimer> m_dialogWatch;
     QWidget *m_strayDialog = nullptr;
     qint64 m_strayDialogSince = 0;
