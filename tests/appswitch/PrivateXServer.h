@@ -29,8 +29,11 @@ public:
             qWarning("Xvfb is not installed (tools/setup.sh installs it)");
             return false;
         }
-        // The server picks a free display and prints its number.
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", QString::fromLatin1(m_screen)});
+        // The server picks a free display and prints its number. It does not
+        // reset when its last client goes: one connecting at that moment
+        // would be refused.
+        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                            QString::fromLatin1(m_screen)});
         if (!server.waitForStarted())
             return false;
         while (!server.canReadLine()) {

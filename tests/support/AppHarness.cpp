@@ -3,6 +3,7 @@
 #include "App.h"
 #include "ConnectedMouse.h"
 #include "FakeHidTransport.h"
+#include "LogFile.h"
 #include "MouseFunctions.h"
 #include "ProcessStateGuard.h"
 #include "ProgramFolder.h"
@@ -24,7 +25,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +67,38 @@ void echoToStderr(QtMsgType type, const QMessageLogContext &context, const QStri
         programHandler(type, context, text);
     if (type != QtDebugMsg)
         std::fprintf(stderr, "program: %s\n", qPrintable(text));
+}
+
+// The program's log file, for the handler below; read in a signal handler.
+char logPath[4096];
+// A handler of the test's own, run after it (LastWords, say).
+void (*testsAbortHandler)(int) = SIG_DFL;
+
+// A fatal message while the application object is made (the display cannot
+// be reached, say) goes only to the program's log file, which the test's
+// temporary home takes with it: its last lines go to stderr as the process
+// aborts.
+void onAbort(int number)
+{
+    static const char header[] = "\n==== the process aborts; the end of the program's log: ====\n";
+    if (::write(STDERR_FILENO, header, sizeof header - 1) < 0)
+        return;
+    const int file = ::open(logPath, O_RDONLY);
+    if (file >= 0) {
+        char tail[4096];
+        const off_t size = ::lseek(file, 0, SEEK_END);
+        ::lseek(file, size > off_t(sizeof tail) ? size - off_t(sizeof tail) : 0, SEEK_SET);
+        const ssize_t got = ::read(file, tail, sizeof tail);
+        if (got > 0 && ::write(STDERR_FILENO, tail, size_t(got)) < 0)
+            return;
+        ::close(file);
+    }
+    if (testsAbortHandler != SIG_DFL && testsAbortHandler != SIG_IGN && testsAbortHandler != SIG_ERR) {
+        testsAbortHandler(number);
+        return;
+    }
+    std::signal(number, SIG_DFL);
+    std::raise(number);
 }
 
 QString describeDialog(const QWidget *dialog)
@@ -133,6 +171,11 @@ SimulatedMouse *AppHarness::mouse() const
 void AppHarness::start(const QByteArrayList &extraArguments)
 {
     QVERIFY(!m_app);
+    const QByteArray log = QFile::encodeName(LogFile::logFilePath());
+    std::strncpy(logPath, log.constData(), sizeof logPath - 1);
+    const auto previous = std::signal(SIGABRT, onAbort);
+    if (previous != onAbort)
+        testsAbortHandler = previous;
     SimulatedMouse *simulated = m_fixture->mouse();
     MouseFunctions::setTransportFactory([simulated] { return new FakeHidTransport(simulated); });
     m_arguments = QByteArrayList{"corvanelle"} + extraArguments;
@@ -180,11 +223,13 @@ void AppHarness::stop()
 {
     m_dialogWatch.reset();
     m_strayDialog = nullptr;
-    if (m_app) {
+    const bool started = bool(m_app);
+    m_app.reset();
+    // After the application object: what it says as it goes is echoed too.
+    if (started) {
         qInstallMessageHandler(programHandler);
         programHandler = nullptr;
     }
-    m_app.reset();
     // The settings file is the user's and stays; everything else held in
     // the process starts again as at a program start.
     QByteArray settings;
