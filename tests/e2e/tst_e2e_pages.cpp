@@ -9,7 +9,6 @@
 // nothing.
 #include "App.h"
 #include "AppHarness.h"
-#include "ConfigFile.h"
 #include "EmptyPage.h"
 #include "ExpertView.h"
 #include "InputMapAction_Button.h"
@@ -36,8 +35,6 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -91,12 +88,7 @@ bool writeTwins()
     global->inputMaps << WorkingFile::click(0, "Left Click");
     fill(store->addProfile(0, 255, early));
     fill(store->addProfile(1, 255, late));
-    store->setActiveProfile(global);
-    store->setCurrentProfile(global);
-    QDir().mkpath(QFileInfo(ConfigFile::workingFilePath()).absolutePath());
-    const bool written = ConfigFile::instance()->saveToFile(ConfigFile::workingFilePath());
-    store->reset();
-    return written;
+    return WorkingFile::writeStore(global);
 }
 
 // What the user sees of each widget below root, in tree order: its kind and
