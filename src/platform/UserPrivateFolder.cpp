@@ -99,7 +99,11 @@ QString pathIn(const QString &parent, QString *problem)
 
 QString path(QString *problem)
 {
-    return pathIn(QDir::tempPath(), problem);
+    // The toolkit names no temporary folder when TMPDIR names one that does
+    // not exist: that one is refused as missing, and the folder is never made
+    // in whatever the current one is.
+    const QString temporary = QDir::tempPath();
+    return pathIn(temporary.isEmpty() ? qEnvironmentVariable("TMPDIR") : temporary, problem);
 }
 
 QString runtimeFolder(QString *problem)

@@ -118,6 +118,23 @@ private slots:
         QCOMPARE(UserPrivateFolder::pathIn(parent.path() + "/gone", &problem), QString());
         QVERIFY2(problem.contains("cannot be made"), qPrintable(problem));
     }
+
+    // A TMPDIR whose folder is gone: no folder, and none in the current one.
+    void aTemporaryFolderThatIsMissingGivesNoFolder()
+    {
+        QTemporaryDir current;
+        const QString before = QDir::currentPath();
+        const QByteArray temporary = qgetenv("TMPDIR");
+        QVERIFY(QDir::setCurrent(current.path()));
+        qputenv("TMPDIR", QFile::encodeName(current.path() + "/gone"));
+        QString problem;
+        const QString folder = UserPrivateFolder::path(&problem);
+        qputenv("TMPDIR", temporary);
+        QDir::setCurrent(before);
+        QCOMPARE(folder, QString());
+        QVERIFY2(problem.contains("cannot be made"), qPrintable(problem));
+        QVERIFY(QDir(current.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestUserPrivateFolder)
