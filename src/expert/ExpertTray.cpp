@@ -35,11 +35,6 @@ const QString hostRegistered = QStringLiteral("StatusNotifierHostRegistered");
 constexpr int areaLookInterval = 2000;
 constexpr int areaLookCount = 30;
 
-bool onX11()
-{
-    return ToolkitPlatform::onX11();
-}
-
 // The platforms whose tray the toolkit finds on the session bus (or, on
 // X11, as a tray area), and so may find later than the program starts.
 bool trayMayComeLater()
@@ -163,13 +158,13 @@ void ExpertTray::firstLookDone(bool hostThere)
 {
     if (m_icon)
         return;
-    if (hostThere || (onX11() && X11TrayArea::present())) {
+    if (hostThere || (ToolkitPlatform::onX11() && X11TrayArea::present())) {
         stopWatching();
         showIcon();
         WindowClosing::setTrayShown(true);
         return;
     }
-    if (onX11()) {
+    if (ToolkitPlatform::onX11()) {
         m_areaLook = new QTimer(this);
         m_areaLook->setInterval(areaLookInterval);
         connect(m_areaLook, &QTimer::timeout, this, &ExpertTray::lookForTrayArea);
