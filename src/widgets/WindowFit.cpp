@@ -34,7 +34,12 @@ QMargins marginsBetween(const QRect &frame, const QRect &inner)
 
 bool isFramed(const QWidget *window)
 {
-    return window->isVisible() && window->frameGeometry() != window->geometry();
+    // While the window manager reparents the window, the toolkit may report
+    // for a moment a frame that does not surround it (a 0x1 box at the
+    // corner): that is no frame yet, and margins taken from it would be
+    // negative.
+    const QRect frame = window->frameGeometry();
+    return window->isVisible() && frame != window->geometry() && frame.contains(window->geometry());
 }
 
 bool isFrameless(const QWidget *window)
@@ -270,12 +275,9 @@ private:
         // A pixel or two is the rounding of a scaled screen's coordinates.
         if (!m_askedAgain && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
             m_askedAgain = true;
-            const QPoint asked = m_askedPlace;
-            QPointer<QWidget> window = m_window;
-            QTimer::singleShot(0, this, [window, asked] {
-                if (window)
-                    moveContents(window, asked);
-            });
+            // The place asked for when the request goes out: fitting the
+            // window to its real frame may move it before then.
+            QTimer::singleShot(0, this, [this] { moveContents(m_window, m_askedPlace); });
             return;
         }
         if (isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))

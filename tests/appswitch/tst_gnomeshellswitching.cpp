@@ -117,6 +117,11 @@ private slots:
 
     void everyFocusChangeSwitchesTheMouse()
     {
+        // Which window had the focus as the program started, and when the
+        // program switched for it, is the shell's affair: the rounds begin
+        // once the X window's profile is on the mouse.
+        QTRY_VERIFY_WITH_TIMEOUT(shell->activate(xwayland.processId()) && run->mouse()->profileIndex() == 1, 10000);
+        run->settle();
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(bringToFront(native),
                      (QStringList{"ForegroundDetector: App identified: r7-native-window", "Switching to Native"}));

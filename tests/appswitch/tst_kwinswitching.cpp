@@ -182,11 +182,15 @@ private slots:
         QVERIFY(writing != work);
 
         QTRY_VERIFY(kwin.isScriptLoaded(scriptName));
-        // Each step moves the focus away from the window in front.
-        const bool gameInFront = windows.windowProcessId(windows.activeWindow()) == quint32(game.processId());
-        const QStringList order =
-            gameInFront ? QStringList{"notes", "game", "notes", "game"} : QStringList{"game", "notes", "game", "notes"};
-        for (const QString &app : order) {
+        // Each step moves the focus away from the window in front. Which
+        // window took the focus as it opened, and when the program heard of
+        // it, is KWin's affair: the steps begin once the program sees the
+        // game in front.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            kwin.activate("game") && windows.windowProcessId(windows.activeWindow()) == quint32(game.processId()),
+            10000);
+        run->settle();
+        for (const QString &app : QStringList{"notes", "game", "notes", "game"}) {
             const QString profile = app == "notes" ? "Writing" : "Work";
             log.clear();
             QVERIFY(kwin.activate(app));

@@ -17,7 +17,9 @@ inline QString describe(const QRect &rect)
 inline void awaitFramed(QWidget *window)
 {
     if (!(window->windowFlags() & Qt::FramelessWindowHint))
-        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->frameGeometry() != window->geometry()
+                                     && window->frameGeometry().contains(window->geometry()),
+                                 10000);
     QTest::qWait(200);
     QCoreApplication::processEvents();
 }

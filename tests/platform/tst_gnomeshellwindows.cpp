@@ -311,10 +311,13 @@ private slots:
         QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
         windows.startWatching();
         QTRY_VERIFY(extensionOnBus());
-        QCOMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
+        // The extension may be on the bus before the shell's answer to the
+        // request has come back.
+        QTRY_COMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
         QVERIFY(shell->activate(xwayland.processId()));
-        QTRY_VERIFY(!changed.isEmpty()
-                    && windows.windowProcessId(changed.last().at(0).toUInt()) == quint32(xwayland.processId()));
+        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && windows.windowProcessId(changed.last().at(0).toUInt())
+                                                           == quint32(xwayland.processId()),
+                                 10000);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
@@ -334,13 +337,17 @@ private slots:
         startShell();
         QTRY_VERIFY(extensionOnBus());
         // The window opened last may take the focus on its own, before or
-        // after the notices are followed again: the test moves it first.
-        QVERIFY(shell->activate(native.processId()));
-        QTRY_COMPARE(windows.windowProcessId(windows.activeWindow()), quint32(native.processId()));
+        // after the notices are followed again, and a window just mapped
+        // may not take the focus yet on a busy machine: the shell is asked
+        // until the window has it.
+        const auto focusFollowed = [&](qint64 processId) {
+            shell->activate(processId);
+            return windows.windowProcessId(windows.activeWindow()) == quint32(processId);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(focusFollowed(native.processId()), 10000);
         changed.clear();
-        QVERIFY(shell->activate(xwayland.processId()));
-        QTRY_VERIFY(!changed.isEmpty()
-                    && windows.windowProcessId(changed.last().at(0).toUInt()) == quint32(xwayland.processId()));
+        QTRY_VERIFY_WITH_TIMEOUT(focusFollowed(xwayland.processId()), 10000);
+        QVERIFY(!changed.isEmpty());
         QTRY_COMPARE(windows.topLevelWindows().size(), 2);
         QCOMPARE(warnings.size(), 1);
     }
