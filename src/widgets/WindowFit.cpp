@@ -275,9 +275,15 @@ private:
         // A pixel or two is the rounding of a scaled screen's coordinates.
         if (!m_askedAgain && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
             m_askedAgain = true;
-            // The place asked for when the request goes out: fitting the
-            // window to its real frame may move it before then.
-            QTimer::singleShot(0, this, [this] { moveContents(m_window, m_askedPlace); });
+            // The place asked for was worked out with a guessed frame: once
+            // there, the window is fitted to the real one. (Fitting it to the
+            // passing place first would move it somewhere nobody asked for.)
+            const QPoint asked = m_askedPlace;
+            QTimer::singleShot(0, this, [this, asked] {
+                moveContents(m_window, asked);
+                if (isFramed(m_window))
+                    fit(m_window->size());
+            });
             return;
         }
         if (isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))

@@ -86,6 +86,17 @@ QRect nativeFrame(const QWidget *window, QRect *workArea)
 
 void verifyFrameInside(const QWidget *window)
 {
+    // On a busy machine the window manager's word on a move, and the
+    // toolkit's, can come late: the frame must end inside.
+    // Whether it did is what the checks below say.
+    (void)QTest::qWaitFor(
+        [window] {
+            QRect workArea;
+            const QRect native = nativeFrame(window, &workArea);
+            return availableArea(window).contains(window->frameGeometry()) && !native.isEmpty()
+                   && workArea.contains(native);
+        },
+        5000);
     const QRect frame = window->frameGeometry();
     const QRect area = availableArea(window);
     QVERIFY2(area.contains(frame),
@@ -237,7 +248,8 @@ private slots:
         if (WindowFit::room(expert).width() >= 1270) {
             const auto *middle = expert->findChild<QScrollArea *>("scrollArea_middle");
             QVERIFY(middle);
-            QVERIFY(!middle->horizontalScrollBar()->isVisible());
+            // Once the layouts have caught up with the window's last size.
+            QTRY_VERIFY_WITH_TIMEOUT(!middle->horizontalScrollBar()->isVisible(), 5000);
         }
         for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
             verifyReachable(expert, button);
