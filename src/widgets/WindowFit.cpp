@@ -196,8 +196,8 @@ protected:
                 // the real frame leaves.
                 if (isCapped(m_window->size()))
                     fit(m_preferred.isValid() ? m_preferred : m_window->sizeHint());
-                else if (!WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))
-                    fit(m_window->size());
+                else
+                    keepInside();
             }
             break;
         default:
@@ -286,6 +286,12 @@ private:
             });
             return;
         }
+        keepInside();
+    }
+
+    // A framed window whose frame reaches past the area is fitted again.
+    void keepInside()
+    {
         if (isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry()))
             fit(m_window->size());
     }

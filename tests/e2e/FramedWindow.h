@@ -8,7 +8,10 @@
 #include <QRect>
 #include <QString>
 #include <QWidget>
+#include <QVector>
 #include <QtTest>
+
+#include <cstring>
 
 #include <xcb/xcb.h>
 
@@ -17,15 +20,28 @@ inline QString describe(const QRect &rect)
     return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
 
-// The window manager has told the window the size of the frame it drew.
+// The four numbers of a property of 32-bit values, or nothing.
+inline QVector<quint32> fourValues(const QByteArray &property)
+{
+    if (property.size() < 16)
+        return {};
+    QVector<quint32> values(4);
+    std::memcpy(values.data(), property.constData(), 16);
+    return values;
+}
+
+// The sides of the frame the window manager drew around the window (left,
+// right, top, bottom), or nothing before it told the window.
+inline QVector<quint32> frameExtents(xcb_connection_t *connection, xcb_window_t window)
+{
+    return fourValues(OpenboxDesktopDetail::property(connection, window, "_NET_FRAME_EXTENTS"));
+}
+
 inline bool hasFrameExtents(const QWidget *window)
 {
     xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
-    const bool framed = !xcb_connection_has_error(connection)
-                        && OpenboxDesktopDetail::property(connection, xcb_window_t(window->winId()),
-                                                          "_NET_FRAME_EXTENTS")
-                                   .size()
-                               >= 16;
+    const bool framed =
+        !xcb_connection_has_error(connection) && !frameExtents(connection, xcb_window_t(window->winId())).isEmpty();
     xcb_disconnect(connection);
     return framed;
 }

@@ -33,7 +33,6 @@
 #include <QtTest>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -42,16 +41,6 @@ namespace {
 QRect availableArea(const QWidget *window)
 {
     return window->screen()->availableGeometry();
-}
-
-// The four numbers of a property of 32-bit values, or nothing.
-QVector<quint32> fourValues(const QByteArray &property)
-{
-    if (property.size() < 16)
-        return {};
-    QVector<quint32> values(4);
-    std::memcpy(values.data(), property.constData(), 16);
-    return values;
 }
 
 // The window's frame in the screen's own pixels, as the X server has it: the
@@ -70,8 +59,7 @@ QRect nativeFrame(const QWidget *window, QRect *workArea)
             connection, xcb_translate_coordinates(connection, id, root, 0, 0), nullptr);
         if (geometry && place) {
             frame = QRect(place->dst_x, place->dst_y, geometry->width, geometry->height);
-            const QVector<quint32> sides =
-                fourValues(OpenboxDesktopDetail::property(connection, id, "_NET_FRAME_EXTENTS"));
+            const QVector<quint32> sides = frameExtents(connection, id);
             if (sides.size() == 4) // left, right, top, bottom
                 frame.adjust(-int(sides[0]), -int(sides[2]), int(sides[1]), int(sides[3]));
         }

@@ -11,7 +11,7 @@ chmod 700 "$root/runtime"
 export HOME="$root/home" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data" \
        XDG_CACHE_HOME="$root/cache" XDG_RUNTIME_DIR="$root/runtime" XDG_DATA_DIRS="$root/datadirs" \
        XDG_CONFIG_DIRS="$root/config-dirs" TMPDIR="$root/tmp"
-unset DBUS_SESSION_BUS_ADDRESS DISPLAY WAYLAND_DISPLAY SWAYSOCK I3SOCK XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
+unset DISPLAY WAYLAND_DISPLAY SWAYSOCK I3SOCK XDG_CURRENT_DESKTOP XDG_SESSION_DESKTOP \
       XDG_SESSION_TYPE DESKTOP_SESSION KDE_FULL_SESSION QT_QPA_PLATFORMTHEME DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 # No session bus, said plainly: with none named at all, the bus library forks
 # a helper to find or start one, and a child forked from a test's threads
