@@ -12,6 +12,7 @@
 #include "IntroDialog.h"
 #include "LogFile.h"
 #include "ManageProfiles.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "ProcessTools.h"
 #include "QuitOnSignal.h"
@@ -525,21 +526,23 @@ void App::updatePrompt(bool mouseHasOlderVersion)
     const QString mode = CalibrationStyle::modelKey(mouseFunctions->mousePID());
     const bool accepted = [&] {
         if (mouseHasOlderVersion) {
-            DlgYesNo question(activeView,
-                              tr("Your mouse requires a firmware update to connect with the R7 Control Panel.\n\n"
-                                 "The mouse will not operate during the Firmware Upgrade which will take about 60 "
-                                 "seconds.\n\nWhile the firmware update is in progress do not launch any other "
-                                 "software."),
-                              tr("Upgrade Now"), tr("Upgrade Later"), mode, nullptr);
-            question.setMinimumWidth(500);
+            ModalDialog<DlgYesNo> question(
+                activeView,
+                tr("Your mouse requires a firmware update to connect with the R7 Control Panel.\n\n"
+                   "The mouse will not operate during the Firmware Upgrade which will take about 60 "
+                   "seconds.\n\nWhile the firmware update is in progress do not launch any other "
+                   "software."),
+                tr("Upgrade Now"), tr("Upgrade Later"), mode, nullptr);
+            question->setMinimumWidth(500);
             return question.exec() != 0;
         }
-        DlgYesNo question(activeView,
-                          tr("Your mouse firmware must be downgraded to connect with this R7 Control Panel "
-                             "version.\n\nThe mouse will not operate during this process which will take about 60 "
-                             "seconds.\n\nWhile the firmware is being flashed do not launch any other software."),
-                          tr("Upload Firmware"), tr("Don`t Update"), mode, nullptr);
-        question.setMinimumWidth(500);
+        ModalDialog<DlgYesNo> question(
+            activeView,
+            tr("Your mouse firmware must be downgraded to connect with this R7 Control Panel "
+               "version.\n\nThe mouse will not operate during this process which will take about 60 "
+               "seconds.\n\nWhile the firmware is being flashed do not launch any other software."),
+            tr("Upload Firmware"), tr("Don`t Update"), mode, nullptr);
+        question->setMinimumWidth(500);
         return question.exec() != 0;
     }();
     if (!accepted || !olderDriverClosed(mode))
@@ -555,11 +558,12 @@ void App::restorePrompt()
     PromptScope scope(promptOpen);
     showFirmwareNotices(true);
     const QString mode = QStringLiteral("v");
-    DlgYesNo question(activeView,
-                      tr("Your mouse firmware is corrupted and needs to be restored. \n\nThis will take up to 3 "
-                         "minutes."),
-                      tr("Restore"), tr("Don`t Restore"), mode, nullptr);
-    question.setMinimumWidth(700);
+    ModalDialog<DlgYesNo> question(
+        activeView,
+        tr("Your mouse firmware is corrupted and needs to be restored. \n\nThis will take up to 3 "
+           "minutes."),
+        tr("Restore"), tr("Don`t Restore"), mode, nullptr);
+    question->setMinimumWidth(700);
     if (!question.exec() || !olderDriverClosed(mode))
         return;
     showFirmwareNotices(false);
@@ -569,12 +573,13 @@ void App::restorePrompt()
 bool App::olderDriverClosed(const QString &mode)
 {
     while (isProcessRunning(olderDriverExecutable)) {
-        DlgYesNo question(activeView,
-                          tr("The V's old configuration software (the 'Corvanelle Driver') must be closed for the R7 "
-                             "Control Panel to perform a firmware update.\n\nWhile the firmware update is in "
-                             "progress do not relaunch the 'Corvanelle Driver' or any other software."),
-                          tr("Exit 'Corvanelle Driver' and Proceed"), tr("Cancel"), mode, nullptr);
-        question.setMinimumWidth(500);
+        ModalDialog<DlgYesNo> question(
+            activeView,
+            tr("The V's old configuration software (the 'Corvanelle Driver') must be closed for the R7 "
+               "Control Panel to perform a firmware update.\n\nWhile the firmware update is in "
+               "progress do not relaunch the 'Corvanelle Driver' or any other software."),
+            tr("Exit 'Corvanelle Driver' and Proceed"), tr("Cancel"), mode, nullptr);
+        question->setMinimumWidth(500);
         if (!question.exec())
             return false;
         if (!ProcessTools::current().endProcesses(olderDriverExecutable))

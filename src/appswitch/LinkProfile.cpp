@@ -3,6 +3,7 @@
 #include "AppIdentifier.h"
 #include "DlgYesNo.h"
 #include "ForegroundWrapper.h"
+#include "ModalDialog.h"
 #include "StyleProperties.h"
 #include "WindowFit.h"
 #include "ui_LinkProfile.h"
@@ -139,11 +140,14 @@ void LinkProfile::choose(const QString &fileName, const QIcon &icon)
 
 void LinkProfile::linkSelected()
 {
+    const QPointer<LinkProfile> self(this);
     for (QCheckBox *box : qAsConst(checkBoxes)) {
         const QString app = box->objectName();
         const QIcon icon = openApps.take(app);
         if (box->isChecked())
             choose(app, icon);
+        if (!self)
+            return;
     }
     done(1);
 }
@@ -153,25 +157,28 @@ void LinkProfile::browse()
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     for (;;) {
         // The toolkit's own dialog, the same on every desktop.
-        QFileDialog files(this, tr("Select app"), desktop);
-        files.setOption(QFileDialog::DontUseNativeDialog);
-        files.setFileMode(QFileDialog::ExistingFile);
+        ModalDialog<QFileDialog> files(this, tr("Select app"), desktop);
+        files->setOption(QFileDialog::DontUseNativeDialog);
+        files->setFileMode(QFileDialog::ExistingFile);
         // Programs here have no suffix: every file comes first.
-        files.setNameFilters({tr("All files (*)"), QStringLiteral("*.exe")});
-        if (files.exec() != QDialog::Accepted)
+        files->setNameFilters({tr("All files (*)"), QStringLiteral("*.exe")});
+        if (files.exec() != QDialog::Accepted || files.gone())
             return;
-        const QString path = files.selectedFiles().value(0);
+        const QString path = files->selectedFiles().value(0);
         if (!path.isEmpty() && QFileInfo(path).isFile()) {
+            const QPointer<LinkProfile> self(this);
             choose(QFileInfo(path).fileName(), QFileIconProvider().icon(QFileInfo(path)));
-            done(1);
+            if (self)
+                done(1);
             return;
         }
-        DlgYesNo question(this,
-                          tr("Unable to retrieve an app location from the selected file. If you selected a shortcut "
-                             "try linking the app directly instead.\n\nWould you like try selecting another file?\n"),
-                          QString(), QString(), modelKey, nullptr);
-        question.setFixedWidth(500);
-        if (question.exec() == QDialog::Rejected)
+        ModalDialog<DlgYesNo> question(
+            this,
+            tr("Unable to retrieve an app location from the selected file. If you selected a shortcut "
+               "try linking the app directly instead.\n\nWould you like try selecting another file?\n"),
+            QString(), QString(), modelKey, nullptr);
+        question->setFixedWidth(500);
+        if (question.exec() == QDialog::Rejected || question.gone())
             return;
     }
 }

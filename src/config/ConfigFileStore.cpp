@@ -8,6 +8,7 @@
 #include "ConfigReadGuard.h"
 #include "DlgMessageBox.h"
 #include "DlgYesNo.h"
+#include "ModalDialog.h"
 #include "Predefined.h"
 #include "ProgramFolder.h"
 #include "SafeFile.h"
@@ -106,11 +107,12 @@ bool askActionName(const QString &start, QString *name)
 {
     if (!canShowDialogs())
         return false;
-    SimpleRenameDialog dialog(start, QApplication::activeWindow(), libraryPromptMode, ConfigFile::tr("Save Action As:"),
-                              ConfigFile::tr("Save"), libraryNameLength);
-    if (dialog.exec() != QDialog::Accepted || dialog.newName().isEmpty())
+    ModalDialog<SimpleRenameDialog> dialog(start, QApplication::activeWindow(), libraryPromptMode,
+                                           ConfigFile::tr("Save Action As:"), ConfigFile::tr("Save"),
+                                           libraryNameLength);
+    if (dialog.exec() != QDialog::Accepted || dialog.gone() || dialog->newName().isEmpty())
         return false;
-    *name = dialog.newName();
+    *name = dialog->newName();
     return true;
 }
 
@@ -120,12 +122,13 @@ bool overwriteChosen(const QString &name)
 {
     if (!canShowDialogs())
         return false;
-    DlgYesNo question(QApplication::activeWindow(),
-                      ConfigFile::tr("A mapping called %1 already exists in your action library.\n\nWould you like "
-                                     "to overwrite the existing action, or save it under a different name?\n")
-                          .arg(name),
-                      ConfigFile::tr("Overwrite"), ConfigFile::tr("Rename"), libraryPromptMode, nullptr);
-    question.setMinimumWidth(500);
+    ModalDialog<DlgYesNo> question(
+        QApplication::activeWindow(),
+        ConfigFile::tr("A mapping called %1 already exists in your action library.\n\nWould you like "
+                       "to overwrite the existing action, or save it under a different name?\n")
+            .arg(name),
+        ConfigFile::tr("Overwrite"), ConfigFile::tr("Rename"), libraryPromptMode, nullptr);
+    question->setMinimumWidth(500);
     return question.exec() == 1;
 }
 
@@ -133,11 +136,12 @@ void reportLibraryFailure(const QString &path, const QString &reason)
 {
     if (!canShowDialogs())
         return;
-    DlgMessageBox box(QApplication::activeWindow(),
-                      ConfigFile::tr("The action could not be saved to your action library\n%1\n\n%2\n\nThe "
-                                     "library was left as it was.")
-                          .arg(QDir::toNativeSeparators(path), reason),
-                      libraryPromptMode);
+    ModalDialog<DlgMessageBox> box(
+        QApplication::activeWindow(),
+        ConfigFile::tr("The action could not be saved to your action library\n%1\n\n%2\n\nThe "
+                       "library was left as it was.")
+            .arg(QDir::toNativeSeparators(path), reason),
+        libraryPromptMode);
     box.exec();
 }
 
@@ -364,7 +368,7 @@ bool ConfigFile::loadFallback()
                     : tr("Previous configuration is unavailable or invalid. Loading a backup of last valid "
                          "config instead.\n\nThe invalid config is kept as\n'%1'\n")
                           .arg(QDir::toNativeSeparators(m_refusedKeptAt));
-            DlgMessageBox box(QApplication::activeWindow(), text, QString());
+            ModalDialog<DlgMessageBox> box(QApplication::activeWindow(), text, QString());
             box.exec();
         }
         return true;
@@ -372,11 +376,12 @@ bool ConfigFile::loadFallback()
 
     const QString older = olderDriverFilePath();
     if (QFile::exists(older) && canShowDialogs()) {
-        DlgYesNo question(QApplication::activeWindow(),
-                          tr("Profiles from the 'Corvanelle Driver' were detected.\n\nWould you like to import these "
-                             "to the R7 Control Panel?\n"),
-                          tr("Import Profiles"), tr("Load Defaults Profiles"), QStringLiteral("pelkin"), nullptr);
-        question.setMinimumWidth(500);
+        ModalDialog<DlgYesNo> question(
+            QApplication::activeWindow(),
+            tr("Profiles from the 'Corvanelle Driver' were detected.\n\nWould you like to import these "
+               "to the R7 Control Panel?\n"),
+            tr("Import Profiles"), tr("Load Defaults Profiles"), QStringLiteral("pelkin"), nullptr);
+        question->setMinimumWidth(500);
         if (question.exec() == 1) {
             if (loadFile(older)) {
                 qInfo() << "ConfigFile: 'Corvanelle Driver' profiles sucessfully loaded";

@@ -2,6 +2,7 @@
 
 #include "CustomMessageBox.h"
 #include "DisplayText.h"
+#include "ModalDialog.h"
 #include "ui_ProfileSelect.h"
 
 #include <QCheckBox>
@@ -80,11 +81,14 @@ void ProfileSelect::okClicked()
     for (const QCheckBox *box : qAsConst(m_boxes))
         m_selection.append(box->isChecked());
     if (m_hasGlobal && !m_allSelected && !m_selection.isEmpty() && m_selection.first()) {
-        CustomMessageBox question(this,
-                                  tr("You have chosen the Global profile, this will\n"
-                                     "overwrite your existing Global Profile. Proceed?"),
-                                  tr("Yes"), tr("No"), QString());
-        if (question.exec() == 2)
+        ModalDialog<CustomMessageBox> question(this,
+                                               tr("You have chosen the Global profile, this will\n"
+                                                  "overwrite your existing Global Profile. Proceed?"),
+                                               tr("Yes"), tr("No"), QString());
+        const int answer = question.exec();
+        if (question.gone())
+            return;
+        if (answer == 2)
             m_overwriteGlobal = true;
     }
     done(Accepted);

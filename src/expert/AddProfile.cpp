@@ -2,6 +2,7 @@
 
 #include "ComboBox.h"
 #include "CustomMessageBox.h"
+#include "ModalDialog.h"
 #include "ProfileListRules.h"
 #include "ui_AddProfile.h"
 
@@ -78,13 +79,18 @@ bool AddProfile::nameExists() const
 
 void AddProfile::add()
 {
+    // A second quick Return can arrive after the first added the profile and
+    // hid the dialog: one profile, and no empty name refused.
+    if (!isVisible())
+        return;
     if (!ui->widget_parent->isHidden())
         m_topLevel = m_parents->currentIndex() == 0;
     const QString name = ui->lineEdit_name->text();
     const QString refusal = ProfileListRules::addRefusal(name, m_profiles, m_topLevel, chosenParent());
     if (!refusal.isEmpty()) {
-        CustomMessageBox box(this, tr("Sorry") + QLatin1Char('\n') + refusal, tr("Ok"), QString(), QString());
-        box.setTextAlignment(Qt::AlignHCenter);
+        ModalDialog<CustomMessageBox> box(this, tr("Sorry") + QLatin1Char('\n') + refusal, tr("Ok"), QString(),
+                                          QString());
+        box->setTextAlignment(Qt::AlignHCenter);
         box.exec();
         return;
     }

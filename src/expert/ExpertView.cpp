@@ -13,6 +13,7 @@
 #include "LastSelectedEntry.h"
 #include "LoadingGuard.h"
 #include "MainMenu.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "MouseImage.h"
 #include "PackageCreator.h"
@@ -627,7 +628,7 @@ void ExpertView::showMessage(ConnectionSwitch::Message message, const QString &r
     case ConnectionSwitch::Message::None:
         return;
     }
-    CustomMessageBox box(this, text, tr("Ok"), QString(), QString());
+    ModalDialog<CustomMessageBox> box(this, text, tr("Ok"), QString(), QString());
     box.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "AppWidget.h"
 #include "FlowLayout.h"
 #include "LinkProfile.h"
+#include "ModalDialog.h"
 #include "PackageCreator.h"
 #include "ui_LinkedApps.h"
 
@@ -137,9 +138,10 @@ void LinkedApps::clear()
 
 void LinkedApps::openLinkDialog()
 {
-    LinkProfile dialog(this, appNames(), model->currentProfile() ? model->currentProfile()->name : QString(),
-                       QStringLiteral("v"));
-    connect(&dialog, &LinkProfile::linkApp, this,
+    ModalDialog<LinkProfile> dialog(this, appNames(),
+                                    model->currentProfile() ? model->currentProfile()->name : QString(),
+                                    QStringLiteral("v"));
+    connect(dialog.get(), &LinkProfile::linkApp, this,
             [this](const QString &id, const QString &appName) { emit checkNewLink(id, appName); });
     dialog.exec();
 }

@@ -1,5 +1,6 @@
 #include "Mappings.h"
 
+#include "ModalDialog.h"
 #include "ui_Mappings.h"
 
 #include "ActionLibrary.h"
@@ -457,11 +458,11 @@ void Mappings::restoreCliked()
 
 void Mappings::removeCliked()
 {
-    CustomMessageBox question(this, tr("Are you sure you wish to clear these mappings?"), tr("Yes"), tr("No"),
-                              QString());
-    question.setObjectName(QStringLiteral("removeQuestion"));
-    question.setTextAlignment(Qt::AlignHCenter);
-    if (question.exec() != 2)
+    ModalDialog<CustomMessageBox> question(this, tr("Are you sure you wish to clear these mappings?"), tr("Yes"),
+                                           tr("No"), QString());
+    question->setObjectName(QStringLiteral("removeQuestion"));
+    question->setTextAlignment(Qt::AlignHCenter);
+    if (question.exec() != 2 || question.gone())
         return;
     cardSchedule->finish();
     const QList<MapWidget *> all = cards;
@@ -817,14 +818,17 @@ void Mappings::modifyInput(MapWidget *newInput)
     }
     if (MapWidget *parentCard = card->parentCard()) {
         if (!card->config()->children.isEmpty() && newInput->config()->isActivationOnly()) {
-            CustomMessageBox question(this,
-                                      tr("You have selected basic input that can't include\nnested levels. If you "
-                                         "continue, nested levels will\nbe removed."),
-                                      tr("Continue"), tr("Cancel"), QString());
-            question.setObjectName(QStringLiteral("nestedLevelsQuestion"));
-            question.setTextAlignment(Qt::AlignHCenter);
-            if (question.exec() != 2 || !card) {
-                delete newInput;
+            const QPointer<MapWidget> input(newInput);
+            const QPointer<MapWidget> parent(parentCard);
+            ModalDialog<CustomMessageBox> question(
+                this,
+                tr("You have selected basic input that can't include\nnested levels. If you continue, nested "
+                   "levels will\nbe removed."),
+                tr("Continue"), tr("Cancel"), QString());
+            question->setObjectName(QStringLiteral("nestedLevelsQuestion"));
+            question->setTextAlignment(Qt::AlignHCenter);
+            if (question.exec() != 2 || question.gone() || !card || !parent || !input) {
+                delete input.data();
                 return;
             }
         }

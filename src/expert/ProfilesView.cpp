@@ -6,6 +6,7 @@
 #include "DisplayText.h"
 #include "LineDialog.h"
 #include "MenuList.h"
+#include "ModalDialog.h"
 #include "PackageCreator.h"
 #include "Profile.h"
 #include "ProfileData.h"
@@ -487,19 +488,23 @@ void ProfilesView::checkNewAppLink(const QString &appId, const QString &appName)
     const QList<ProfileData *> others =
         ProfileTree::othersLinking(SimpleModel::instance()->profiles(), m_current->data(), appId);
     if (others.size() == 1) {
-        CustomMessageBox box(this,
-                             tr("Application %1 is already linked to Profile %2.\nDo you want to link it to Profile "
-                                "%3 instead?")
-                                 .arg(DisplayText::forRichText(appName), DisplayText::forRichText(others.first()->name),
-                                      DisplayText::forRichText(m_current->name())),
-                             tr("Yes, replace the link"), tr("No, link both"), tr("Cancel"));
-        box.setTextAlignment(Qt::AlignHCenter);
+        const QPointer<ProfileData> record = m_current->data();
+        const QPointer<ProfileData> holder = others.first();
+        ModalDialog<CustomMessageBox> box(
+            this,
+            tr("Application %1 is already linked to Profile %2.\nDo you want to link it to Profile %3 instead?")
+                .arg(DisplayText::forRichText(appName), DisplayText::forRichText(others.first()->name),
+                     DisplayText::forRichText(m_current->name())),
+            tr("Yes, replace the link"), tr("No, link both"), tr("Cancel"));
+        box->setTextAlignment(Qt::AlignHCenter);
         const int answer = box.exec();
-        if (answer == 0)
+        // The tree may have been built again while the question was open:
+        // the profile asked about is linked, or none when it went.
+        if (answer == 0 || box.gone() || !record || m_current->data() != record)
             return;
         if (answer == 2) {
-            if (Profile *holder = pageOf(others.first()))
-                holder->unlinkApp(appId);
+            if (Profile *page = pageOf(holder))
+                page->unlinkApp(appId);
         }
     }
     m_current->linkApp(appId, appName);
@@ -508,13 +513,14 @@ void ProfilesView::checkNewAppLink(const QString &appId, const QString &appName)
     if (SimpleModel::instance()->autoSwitching() || (dialog && m_offeredDuring == dialog))
         return;
     m_offeredDuring = dialog;
-    CustomMessageBox box(this,
-                         tr("To switch profiles automatically, automatic profile\nswitching must be enabled.\n\nThe "
-                            "\"Auto Profile Switching\" function can be enabled\nor disabled at any time from the "
-                            "\"Active Profile\"\nmenu.\n\nWould you like to enable it now?\n"),
-                         tr("Yes"), tr("No"), QString());
-    box.setTextAlignment(Qt::AlignHCenter);
-    if (box.exec() == 2)
+    ModalDialog<CustomMessageBox> box(
+        this,
+        tr("To switch profiles automatically, automatic profile\nswitching must be enabled.\n\nThe "
+           "\"Auto Profile Switching\" function can be enabled\nor disabled at any time from the \"Active Profile\"\n"
+           "menu.\n\nWould you like to enable it now?\n"),
+        tr("Yes"), tr("No"), QString());
+    box->setTextAlignment(Qt::AlignHCenter);
+    if (box.exec() == 2 && !box.gone())
         emit activeProfileChange(ProfileTree::autoSwitchingEntry(), false);
 }
 
@@ -766,16 +772,25 @@ void ProfilesView::duplicatePage(Profile *page, const QString &name)
 void ProfilesView::deleteCurrent()
 {
     Profile *page = m_current;
-    const bool subProfile = page->parentProfile() != m_global;
-    const int group = groupOf(page);
+    const QPointer<ProfileData> record = page->data();
+    bool subProfile = page->parentProfile() != m_global;
+    int group = groupOf(page);
     if (page == m_global || group < 0)
         return;
     const QString question = subProfile ? tr("Are you sure you wish to delete %1?")
                                         : tr("Are you sure you wish to delete %1\nand any sub profiles?");
-    CustomMessageBox box(this, question.arg(DisplayText::forRichText(page->name())), tr("Yes"), tr("No"), QString());
-    box.setTextAlignment(Qt::AlignHCenter);
-    if (box.exec() != 2)
+    ModalDialog<CustomMessageBox> box(this, question.arg(DisplayText::forRichText(page->name())), tr("Yes"), tr("No"),
+                                      QString());
+    box->setTextAlignment(Qt::AlignHCenter);
+    if (box.exec() != 2 || box.gone())
         return;
+    // The tree may have been built again while the question was open: the
+    // profile asked about is deleted through its page of now, if it is there.
+    page = pageOf(record);
+    group = page ? groupOf(page) : -1;
+    if (!record || group < 0)
+        return;
+    subProfile = page->parentProfile() != m_global;
 
     const QList<Profile *> going = subProfile ? QList<Profile *>{page} : m_tree.at(group);
     if (going.contains(m_default)) {

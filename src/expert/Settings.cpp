@@ -4,6 +4,7 @@
 #include "CustomMessageBox.h"
 #include "DPILevels.h"
 #include "LoadingGuard.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "OutputActions.h"
 #include "PackageCreator.h"
@@ -275,9 +276,10 @@ void Settings::scrollOutputsToBottom()
 
 void Settings::removeCliked()
 {
-    CustomMessageBox box(this, tr("Are you sure you wish to clear these settings?"), tr("Yes"), tr("No"), QString());
-    box.setTextAlignment(Qt::AlignHCenter);
-    if (box.exec() != 2)
+    ModalDialog<CustomMessageBox> box(this, tr("Are you sure you wish to clear these settings?"), tr("Yes"), tr("No"),
+                                      QString());
+    box->setTextAlignment(Qt::AlignHCenter);
+    if (box.exec() != 2 || box.gone())
         return;
     resetToDefaults();
     emit removed();

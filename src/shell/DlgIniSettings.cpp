@@ -4,6 +4,7 @@
 #include "DlgMessageBox.h"
 #include "DlgQuestionMulti.h"
 #include "FittingScrollArea.h"
+#include "ModalDialog.h"
 #include "SWUpdate.h"
 #include "SettingsCopies.h"
 #include "SettingsFile.h"
@@ -332,7 +333,7 @@ bool DlgIniSettings::eventFilter(QObject *watched, QEvent *event)
 
 void DlgIniSettings::showMessage(QWidget *parent, const QString &text)
 {
-    DlgMessageBox(parent, text, mode).exec();
+    ModalDialog<DlgMessageBox>(parent, text, mode).exec();
 }
 
 void DlgIniSettings::copyLogToDesktop()
@@ -349,13 +350,13 @@ void DlgIniSettings::copyLogToDesktop()
 
 void DlgIniSettings::loadDefaultProfiles()
 {
-    DlgQuestionMulti question(
+    ModalDialog<DlgQuestionMulti> question(
         this,
         tr("Warning: Loading the default profiles will delete all current profiles from the\nR7 Control Panel and "
            "restore only the default Global and Desktop profiles.\n\nOther predefined profiles can also be reloaded "
            "in their default state using the\nManage Profiles button, but all custom profiles will be lost."),
-        {tr("Load Default Profiles")}, tr("Cancel"), mode);
-    if (question.exec() != QDialog::Accepted)
+        QStringList{tr("Load Default Profiles")}, tr("Cancel"), mode);
+    if (question.exec() != QDialog::Accepted || question.gone())
         return;
     // A starter file that cannot be loaded changes nothing: the profiles
     // stay, and neither the working file nor the mouse is touched.

@@ -5,6 +5,7 @@
 #include "DlgYesNo.h"
 #include "LinkProfile.h"
 #include "LinkedAppsSimple.h"
+#include "ModalDialog.h"
 #include "PackageCreator.h"
 #include "Predefined.h"
 #include "ProfileData.h"
@@ -184,12 +185,14 @@ bool DlgProfile::eventFilter(QObject *watched, QEvent *event)
 
 void DlgProfile::linkApps()
 {
-    LinkProfile dialog(this, m_apps->appIds(), profileName(), m_modelKey);
-    connect(&dialog, &LinkProfile::linkApp, this,
+    ModalDialog<LinkProfile> dialog(this, m_apps->appIds(), profileName(), m_modelKey);
+    connect(dialog.get(), &LinkProfile::linkApp, this,
             [this](const QString &id, const QString &name, bool) { onAppAdd(id, name); });
     dialog.exec();
-    takeIcon(dialog.chosenIcon());
-    const QString name = dialog.chosenName();
+    if (dialog.gone())
+        return;
+    takeIcon(dialog->chosenIcon());
+    const QString name = dialog->chosenName();
     if (profileName().isEmpty() && !name.isNull())
         ui->edit_name->setText(name);
 }
@@ -215,25 +218,28 @@ void DlgProfile::onAppAdd(const QString &id, const QString &name)
     const ProfileDialogRules::LinkOwners owners =
         ProfileDialogRules::linkOwners(id, PackageCreator::instance()->profiles(), m_profile);
     if (owners.count == 1) {
-        DlgQuestionMulti question(this,
-                                  tr("Application %1 is already linked to Profile %2.\nDo you want to link it to "
-                                     "Profile %3 instead?")
-                                      .arg(owners.storedName, owners.last->name, profileName()),
-                                  {tr("Yes, replace the link"), tr("No, link both")}, tr("Cancel"), m_modelKey);
-        if (question.exec() != 1)
+        const QPointer<ProfileData> owner(owners.last);
+        ModalDialog<DlgQuestionMulti> question(
+            this,
+            tr("Application %1 is already linked to Profile %2.\nDo you want to link it to "
+               "Profile %3 instead?")
+                .arg(owners.storedName, owners.last->name, profileName()),
+            QStringList{tr("Yes, replace the link"), tr("No, link both")}, tr("Cancel"), m_modelKey);
+        if (question.exec() != 1 || question.gone())
             return;
-        if (question.clickedIndex() == 0)
-            m_replacements.append({owners.last, id});
+        if (question->clickedIndex() == 0)
+            m_replacements.append({owner, id});
     }
     m_apps->addApp(id, name, m_modelKey);
 
     SimpleModel *model = SimpleModel::instance();
     if (!model->autoSwitching()) {
-        DlgYesNo question(this,
-                          tr("To switch profiles automatically, automatic profile\nswitching must be enabled.\n\nThe "
-                             "\"Auto Profile Switching\" function can be enabled\nor disabled at any time from the "
-                             "\"Active Profile\"\nmenu.\n\nWould you like to enable it now?\n"),
-                          QString(), QString(), m_modelKey, nullptr);
+        ModalDialog<DlgYesNo> question(
+            this,
+            tr("To switch profiles automatically, automatic profile\nswitching must be enabled.\n\nThe "
+               "\"Auto Profile Switching\" function can be enabled\nor disabled at any time from the "
+               "\"Active Profile\"\nmenu.\n\nWould you like to enable it now?\n"),
+            QString(), QString(), m_modelKey, nullptr);
         if (question.exec() == 1)
             model->setAutoSwitching(true);
     }
@@ -255,7 +261,7 @@ void DlgProfile::confirm()
     if (name.isEmpty())
         return;
     if (ProfileDialogRules::nameTaken(name, PackageCreator::instance()->profiles(), m_profile)) {
-        DlgMessageBox message(this, tr("Profile Name already exists"), m_modelKey);
+        ModalDialog<DlgMessageBox> message(this, tr("Profile Name already exists"), m_modelKey);
         message.exec();
         return;
     }

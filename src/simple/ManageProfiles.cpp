@@ -3,6 +3,7 @@
 #include "ConfigFile.h"
 #include "DlgYesNo.h"
 #include "InstallScanner.h"
+#include "ModalDialog.h"
 #include "Predefined.h"
 #include "PredefinedInstall.h"
 #include "PredefinedPlan.h"
@@ -191,14 +192,15 @@ int ManageProfiles::applyChanges()
                                    QStringLiteral("pelkin")));
             rows->addSpacing(3);
         }
-        DlgYesNo question(this, tr("The following profiles will be removed and restored to their defaults:"),
-                          QString(), QString(), m_modelKey, rows);
-        if (question.exec() != 1)
-            return -1;
         // Deleting a top-level profile takes its sub-profiles with it.
         QList<QPointer<ProfileData>> removals;
         for (ProfileData *profile : plan.removals)
             removals.append(profile);
+        ModalDialog<DlgYesNo> question(this,
+                                       tr("The following profiles will be removed and restored to their defaults:"),
+                                       QString(), QString(), m_modelKey, rows);
+        if (question.exec() != 1 || question.gone())
+            return -1;
         for (const QPointer<ProfileData> &profile : qAsConst(removals)) {
             if (!profile)
                 continue;

@@ -3,6 +3,7 @@
 
 #include "DlgMessageBox.h"
 #include "FWUpdate.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PopupTexts.h"
 #include "ProcessTools.h"
@@ -150,13 +151,17 @@ void PopupInformation::updateClicked()
     }
     if (!m_firmwareUpdateRequired)
         return;
-    DlgMessageBox(this, tr("Please, ensure that you have closed CorvanelleDriver application."), m_modelKey).exec();
+    ModalDialog<DlgMessageBox> message(this, tr("Please, ensure that you have closed CorvanelleDriver application."),
+                                       m_modelKey);
+    message.exec();
+    if (message.gone())
+        return;
     if (isProcessRunning(oldDriverProcess))
         return; // Update may be pressed again once it is closed
     // A mouse whose firmware is too old to be used still counts: it is the
     // one to update.
     if (!m_mouse || !m_mouse->isDevicePresent()) {
-        DlgMessageBox(this, PopupTexts::noMouse(), m_modelKey).exec();
+        ModalDialog<DlgMessageBox>(this, PopupTexts::noMouse(), m_modelKey).exec();
         return;
     }
     setFirmwareUpdateRequired(false);

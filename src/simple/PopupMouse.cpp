@@ -7,6 +7,7 @@
 #include "DlgYesNo.h"
 #include "ForceCalibration.h"
 #include "ItemMousePercentage.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PopupTexts.h"
 #include "SettingsFile.h"
@@ -73,7 +74,7 @@ bool PopupMouse::mouseConnected() const
 
 void PopupMouse::message(const QString &text)
 {
-    DlgMessageBox(this, text, m_modelKey).exec();
+    ModalDialog<DlgMessageBox>(this, text, m_modelKey).exec();
 }
 
 QWidget *PopupMouse::ownerWindow() const
@@ -122,31 +123,32 @@ void PopupMouse::resetMouse()
         message(PopupTexts::noMouse());
         return;
     }
-    DlgYesNo question(
+    const QPointer<PopupMouse> self(this);
+    ModalDialog<DlgYesNo> question(
         ownerWindow(),
         tr("Warning: Resetting the mouse to its default configuration will remove all custom profiles that have "
            "been saved to Flash.\n\nNote: This will not effect your profiles or settings in the Control Panel, only "
            "the profiles saved to the Flash memory on your mouse. \n\nIf you need to reset the Control Panel "
            "profiles to default as well, use the \"Load Default Profiles\" option in the main settings menu."),
         tr("Reset Mouse"), tr("Cancel"), m_modelKey, nullptr);
-    question.setMinimumWidth(600);
-    if (question.exec() == 1 && m_mouse)
+    question->setMinimumWidth(600);
+    if (question.exec() == 1 && self && m_mouse)
         m_mouse->userDataReset();
 }
 
 void PopupMouse::openForceCalibration()
 {
     close();
-    ForceCalibration dialog(ownerWindow());
-    dialog.loadAndExec();
+    ModalDialog<ForceCalibration> dialog(ownerWindow());
+    dialog->loadAndExec();
 }
 
 void PopupMouse::openTiltCalibration()
 {
     close();
-    CalibrationProgress dialog(nullptr);
-    dialog.setParent(ownerWindow(), Qt::Tool | Qt::FramelessWindowHint);
-    dialog.showIntro();
+    ModalDialog<CalibrationProgress> dialog(nullptr);
+    dialog->setParent(ownerWindow(), Qt::Tool | Qt::FramelessWindowHint);
+    dialog->showIntro();
     // Also after a cancelled calibration.
     QSettings(SettingsFile::path(), QSettings::IniFormat).setValue("HasDoneCalibration", true);
 }

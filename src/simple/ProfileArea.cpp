@@ -8,6 +8,7 @@
 #include "HintsArea.h"
 #include "LinkReplacement.h"
 #include "ManageProfiles.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PackageCreator.h"
 #include "Predefined.h"
@@ -551,9 +552,9 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
     profileClick(profile);
     if (!target)
         return;
-    QMenu menu(this);
-    menu.setProperty("menu_type", QStringLiteral("profile"));
-    menu.setProperty(StyleProperties::modelKey, m_modelKey);
+    ModalDialog<QMenu> menu(this);
+    menu->setProperty("menu_type", QStringLiteral("profile"));
+    menu->setProperty(StyleProperties::modelKey, m_modelKey);
     const bool viewedAsActive =
         QSettings(SettingsFile::path(), QSettings::IniFormat).value("SetViewedAsActive", true).toBool();
     // One of its actions at a time: a second click that reaches the closed
@@ -562,7 +563,7 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
     // The actions go with the menu, before this function ends.
     bool acting = false;
     const auto add = [this, &menu, target, &acting](const QString &text, void (ProfileArea::*slot)(ProfileData *)) {
-        QAction *action = menu.addAction(text);
+        QAction *action = menu->addAction(text);
         connect(action, &QAction::triggered, this, [this, target, slot, &acting] {
             if (!target || acting)
                 return;
@@ -584,7 +585,7 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
         add(tr("Delete"), &ProfileArea::deleteProfile);
     }
     const ProfileButton *button = tileOf(profile);
-    menu.exec(button ? button->mapToGlobal(pos) : QCursor::pos());
+    menu->exec(button ? button->mapToGlobal(pos) : QCursor::pos());
 }
 
 // ---------------------------------------------------------------- changing
@@ -592,25 +593,28 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
 void ProfileArea::managePredefinedProfiles()
 {
     {
-        ManageProfiles manager(this, m_modelKey);
+        ModalDialog<ManageProfiles> manager(this, m_modelKey);
         manager.exec();
+        if (manager.gone())
+            return;
     }
     refresh();
 }
 
 ProfileData *ProfileArea::createFromDialog(ProfileData *parent)
 {
-    DlgProfile dialog(this, m_modelKey);
-    if (dialog.exec() != 1)
+    const QPointer<ProfileData> parentProfile(parent);
+    ModalDialog<DlgProfile> dialog(this, m_modelKey);
+    if (dialog.exec() != 1 || dialog.gone() || (parent && !parentProfile))
         return nullptr;
-    const QString name = dialog.profileName();
+    const QString name = dialog->profileName();
     ProfileData *profile = parent ? m_model->addSubProfile(name, parent) : m_model->addProfile(name);
     if (!profile)
         return nullptr;
-    removeReplacedLinks(dialog.replacedLinks());
-    profile->linkedAppPaths = dialog.linkedAppIds();
-    profile->linkedAppNames = dialog.linkedAppNames();
-    ProfileFolders::storeLogo(name, dialog.imagePath(), profile);
+    removeReplacedLinks(dialog->replacedLinks());
+    profile->linkedAppPaths = dialog->linkedAppIds();
+    profile->linkedAppNames = dialog->linkedAppNames();
+    ProfileFolders::storeLogo(name, dialog->imagePath(), profile);
     refresh();
     ConfigFile::instance()->save();
     emit profileClicked();
@@ -635,22 +639,23 @@ void ProfileArea::addSubProfile(ProfileData *parentProfile)
 
 void ProfileArea::editProfile(ProfileData *profile)
 {
-    DlgProfile dialog(this, profile, m_modelKey);
-    if (dialog.exec() != 1)
+    const QPointer<ProfileData> target(profile);
+    ModalDialog<DlgProfile> dialog(this, profile, m_modelKey);
+    if (dialog.exec() != 1 || dialog.gone() || !target)
         return;
     ProfileButton *button = tileOf(profile);
-    const QString image = dialog.imagePath();
+    const QString image = dialog->imagePath();
     if (image != Predefined::logoFile(profile->name)) {
         ProfileFolders::replaceLogo(profile->name, image);
         if (button)
             button->setImage(logoOf(profile));
     }
-    m_model->setProfileName(profile, dialog.profileName());
+    m_model->setProfileName(profile, dialog->profileName());
     if (button)
         button->setName(profile->name);
-    removeReplacedLinks(dialog.replacedLinks());
-    profile->linkedAppPaths = dialog.linkedAppIds();
-    profile->linkedAppNames = dialog.linkedAppNames();
+    removeReplacedLinks(dialog->replacedLinks());
+    profile->linkedAppPaths = dialog->linkedAppIds();
+    profile->linkedAppNames = dialog->linkedAppNames();
     refresh();
     ConfigFile::instance()->save();
 }
@@ -658,10 +663,10 @@ void ProfileArea::editProfile(ProfileData *profile)
 void ProfileArea::deleteProfile(ProfileData *profile)
 {
     const QPointer<ProfileData> target(profile);
-    DlgYesNo question(this, tr("Are you sure you wish to delete %1?").arg(profile->name), QString(), QString(),
-                      m_modelKey, nullptr);
+    ModalDialog<DlgYesNo> question(this, tr("Are you sure you wish to delete %1?").arg(profile->name), QString(),
+                                   QString(), m_modelKey, nullptr);
     // Gone already when something else deleted it while the question was open.
-    if (question.exec() != 1 || !target)
+    if (question.exec() != 1 || question.gone() || !target)
         return;
     if (profile->isSubProfile() && m_store->subProfiles(profile).size() == 1) {
         if (ProfileButton *parent = tileOf(m_store->parentProfile(profile)))
@@ -686,21 +691,22 @@ void ProfileArea::saveToMouseAndFile()
         return;
     // The file holds the change, the mouse does not: Save stays available.
     emit file->saved(true);
-    DlgMessageBox message(this, tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason),
-                          m_modelKey);
+    ModalDialog<DlgMessageBox> message(
+        this, tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason), m_modelKey);
     message.exec();
 }
 
 void ProfileArea::duplicateProfile(ProfileData *profile)
 {
-    SimpleRenameDialog dialog(profile->name + QStringLiteral(" I"), this, m_modelKey, tr("New Profile Name:"),
-                              tr("Duplicate"), 18);
-    if (dialog.exec() != 1)
+    const QPointer<ProfileData> source(profile);
+    ModalDialog<SimpleRenameDialog> dialog(profile->name + QStringLiteral(" I"), this, m_modelKey,
+                                           tr("New Profile Name:"), tr("Duplicate"), 18);
+    if (dialog.exec() != 1 || dialog.gone() || !source)
         return;
-    const QString name = dialog.newName();
+    const QString name = dialog->newName();
     // Two profiles of one name would share one folder, and so one logo.
     if (ProfileDialogRules::nameTaken(name, m_store->profiles(), nullptr)) {
-        DlgMessageBox message(this, tr("Profile Name already exists"), m_modelKey);
+        ModalDialog<DlgMessageBox> message(this, tr("Profile Name already exists"), m_modelKey);
         message.exec();
         return;
     }

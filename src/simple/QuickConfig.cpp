@@ -7,6 +7,7 @@
 #include "DlgMessageBox.h"
 #include "DpiConfigureRecord.h"
 #include "LedSetRecord.h"
+#include "ModalDialog.h"
 #include "ModelCodes.h"
 #include "MouseFunctions.h"
 #include "OledSetRecord.h"
@@ -150,9 +151,11 @@ void QuickConfig::saveButton()
     const SaveSequence::Result result = SaveSequence::run(device->waitState() != 0, device, file);
     if (result.uploadFailed()) {
         // The file holds the edits; the mouse does not, so Save stays there.
-        DlgMessageBox message(this, tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason),
-                              m_modelKey);
+        ModalDialog<DlgMessageBox> message(
+            this, tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason), m_modelKey);
         message.exec();
+        if (message.gone())
+            return;
         ui->pushButton_save->setEnabled(true);
     }
 }

@@ -4,6 +4,7 @@
 #include "DlgIniSettings.h"
 #include "DlgMessageBox.h"
 #include "HintsArea.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "MouseSceneLayout.h"
 #include "MouseView.h"
@@ -168,7 +169,7 @@ void SimpleView::onMemoryUsageUpdated()
         m_redDot->show();
     }
     if (step.messageDue) {
-        DlgMessageBox message(
+        ModalDialog<DlgMessageBox> message(
             this,
             tr("Your profiles cannot be saved as there are too many to fit in mouse memory.\nTo complete the save some "
                "mappings or profiles will need to be removed.\n\nTo avoid loosing these perminantly you can export "
@@ -180,10 +181,10 @@ void SimpleView::onMemoryUsageUpdated()
 
 void SimpleView::onSettingsClicked()
 {
-    DlgIniSettings dialog(this, m_modelKey, m_update);
-    connect(&dialog, &DlgIniSettings::setCustomBackground, this, &SimpleView::updateCustomBackground);
-    connect(&dialog, &DlgIniSettings::removeCustomBackground, this, &SimpleView::deleteCustomBackground);
-    connect(&dialog, &DlgIniSettings::dataUpdated, this, &SimpleView::onSettingsUpdated);
+    ModalDialog<DlgIniSettings> dialog(this, m_modelKey, m_update);
+    connect(dialog.get(), &DlgIniSettings::setCustomBackground, this, &SimpleView::updateCustomBackground);
+    connect(dialog.get(), &DlgIniSettings::removeCustomBackground, this, &SimpleView::deleteCustomBackground);
+    connect(dialog.get(), &DlgIniSettings::dataUpdated, this, &SimpleView::onSettingsUpdated);
     dialog.exec();
 }
 

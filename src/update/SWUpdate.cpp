@@ -5,6 +5,7 @@
 #include "CustomMessageBox.h"
 #include "InternetAccess.h"
 #include "MainMenu.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
@@ -218,10 +219,10 @@ void SWUpdate::checkNow()
             busy->hide();
         return;
     }
-    CustomMessageBox box(
+    ModalDialog<CustomMessageBox> box(
         nullptr, tr("Error") + "\n" + tr("Could not connect.\nPlease ensure that you are connected to the internet."),
         tr("Ok"), QString(), QString());
-    box.setTextAlignment(Qt::AlignCenter);
+    box->setTextAlignment(Qt::AlignCenter);
     box.exec();
 }
 

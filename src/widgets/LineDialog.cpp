@@ -1,6 +1,7 @@
 #include "LineDialog.h"
 
 #include "CustomMessageBox.h"
+#include "ModalDialog.h"
 #include "ProfileNameRule.h"
 #include "ui_LineDialog.h"
 
@@ -38,11 +39,16 @@ void LineDialog::close()
 
 void LineDialog::doWork()
 {
+    // A second quick Return can arrive after the first handed the name on
+    // and hid the dialog: the name is taken once, and no empty name refused.
+    if (!isVisible())
+        return;
     const QString text = ui->lineEdit->text();
     const QString refusal = ProfileNameRule::refusal(text, m_mode, m_names);
     if (!refusal.isEmpty()) {
-        CustomMessageBox box(this, tr("Sorry") + QLatin1Char('\n') + refusal, tr("Ok"), QString(), QString());
-        box.setTextAlignment(Qt::AlignHCenter);
+        ModalDialog<CustomMessageBox> box(this, tr("Sorry") + QLatin1Char('\n') + refusal, tr("Ok"), QString(),
+                                          QString());
+        box->setTextAlignment(Qt::AlignHCenter);
         box.exec();
         return;
     }

@@ -8,12 +8,22 @@
 #include "PackageCreator.h"
 #include "ProfileData.h"
 #include "SampleModel.h"
+#include "SimpleModel.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 namespace WorkingFile {
+
+// The names of the profiles the program's model holds, in its order.
+inline QStringList modelNames()
+{
+    QStringList names;
+    for (const ProfileData *profile : SimpleModel::instance()->profiles())
+        names << profile->name;
+    return names;
+}
 
 inline InputMapPtr click(int buttonId, const QString &name)
 {

@@ -40,14 +40,6 @@
 
 namespace {
 
-QStringList modelNames()
-{
-    QStringList names;
-    for (const ProfileData *profile : SimpleModel::instance()->profiles())
-        names << profile->name;
-    return names;
-}
-
 // The expert view's profiles as it holds and shows them: its pages (each
 // with its record in the model, in the model's order), the strip's tabs and
 // the entries of the active profile's box, each a list of names.
@@ -232,7 +224,7 @@ private slots:
         // The program goes on: what was posted meanwhile runs.
         QTest::qWait(50);
         QVERIFY(shown->isVisible());
-        QCOMPARE(modelNames(), starter);
+        QCOMPARE(WorkingFile::modelNames(), starter);
         QCOMPARE(PackageCreator::instance()->loading, false);
         QTRY_COMPARE(expertDisagreement(expertView), QString());
         QCOMPARE(namesInFile(ConfigFile::workingFilePath()), starter);
@@ -263,7 +255,7 @@ private slots:
 
         // And the next start reads them from the file.
         run->restart();
-        QCOMPARE(modelNames(), starter);
+        QCOMPARE(WorkingFile::modelNames(), starter);
     }
 };
 

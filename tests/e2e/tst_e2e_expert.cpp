@@ -24,6 +24,7 @@
 #include "MainMenu.h"
 #include "MapWidget.h"
 #include "Mappings.h"
+#include "MenuList.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
 #include "PickerList.h"
@@ -38,6 +39,7 @@
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -317,6 +319,22 @@ class TestExpertFlows : public QObject
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualRect(list->model()->index(row, 0)).center());
         QTRY_VERIFY(!list->window()->isVisible());
+    }
+
+    // A row of the profile tree's menu for its current page, clicked.
+    bool chooseProfileMenuRow(const QString &text)
+    {
+        MenuList *menu = tree()->profileMenu();
+        menu->showAt(view()->mapToGlobal(view()->rect().center()));
+        auto *list = menu->findChild<QAbstractItemView *>();
+        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
+            const QModelIndex index = list->model()->index(row, 0);
+            if (index.data().toString() == text) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+                return true;
+            }
+        }
+        return false;
     }
 
     // A card's list as it opens: the groups of the library and of the
@@ -765,6 +783,35 @@ private slots:
 
     // 8. Quitting while a DPI field is being edited: the edit ends as the
     // window goes, and what it changes must find the window still whole.
+    // 9. The mouse unplugged and plugged in again while the profile menu's
+    // Delete asks: the connection brings the settings page's profile tree
+    // in line with the model under the question, and Yes deletes the
+    // profile asked about, once.
+    void deleteConfirmedAfterTheMouseCameBack()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
+        QVERIFY(!tree()->pages().isEmpty());
+        Profile *page = tree()->pages().constFirst();
+        const QString name = page->name();
+        QStringList left = WorkingFile::modelNames();
+        left.removeOne(name);
+        tree()->setCurrent(page);
+        const int uploads = run->mouse()->uploads();
+        DialogAnswerer answer([&](QWidget *box) {
+            run->unplug();
+            run->plugIn();
+            QVERIFY(WidgetDriver::click(box, "pushButton_yes"));
+        });
+        QVERIFY(chooseProfileMenuRow("Delete"));
+        QVERIFY(answer.wait());
+        QTRY_COMPARE(WorkingFile::modelNames(), left);
+        QVERIFY(!tree()->activeProfileNames().join('|').contains(name));
+        QVERIFY(run->mouse()->uploads() > uploads);
+        QVERIFY(WorkingFile::holdsTheModel());
+    }
+
     void quitWhileEditingADpiField()
     {
         if (!run)

@@ -227,6 +227,55 @@ private slots:
         QCOMPARE(storeLayout().last(), QString("Late 2/0"));
     }
 
+    // Two quick Returns: the second reaches the name's dialog after the
+    // first handed the name on and hid it. One profile is added, renamed or
+    // copied, and nothing refuses an empty name (the refusal of the old
+    // dialog, open while its owner deleted it, crashed the program).
+    void twoQuickReturnsTakeTheNameOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("dialogName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("layout");
+        const QStringList untouched{"Work 0/255", "Night 0/0", "Day 0/1", "Play 1/255"};
+        QTest::newRow("add") << "Global" << 2 << "AddProfile" << "lineEdit_name"
+                             << (untouched + QStringList{"Home 2/255"});
+        QTest::newRow("rename") << "Work/Night" << 2 << "lineDialog" << "lineEdit"
+                                << QStringList({"Work 0/255", "Home 0/0", "Day 0/1", "Play 1/255"});
+        QTest::newRow("duplicate") << "Work/Night" << 3 << "lineDialog" << "lineEdit"
+                                   << QStringList({"Work 0/255", "Night 0/0", "Day 0/1", "Home 0/2", "Play 1/255"});
+    }
+
+    void twoQuickReturnsTakeTheNameOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, row);
+        QFETCH(QString, dialogName);
+        QFETCH(QString, field);
+        QFETCH(QStringList, layout);
+        makeWindow();
+        // No dialog may open: a refusal would be answered and fail the test.
+        bool refused = false;
+        DialogAnswerer refusal(
+            [&refused](QWidget *box) {
+                refused = true;
+                QVERIFY(WidgetDriver::click(box, "pushButton_yes"));
+            },
+            300);
+        choose(path, row);
+        QWidget *dialog = dialogName == "AddProfile" ? addDialog : view->findChild<QWidget *>(dialogName);
+        QTRY_VERIFY(dialog && dialog->isVisible());
+        QVERIFY(WidgetDriver::typeInto(dialog, field, "Home"));
+        auto *edit = WidgetDriver::child<QWidget>(dialog, field);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTRY_COMPARE(storeLayout(), layout);
+        QVERIFY(!refusal.wait());
+        QVERIFY(!refused);
+        QCOMPARE(storeLayout(), layout);
+    }
+
     void deleting_data()
     {
         QTest::addColumn<QString>("layout");

@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QtTest>
 
@@ -122,6 +123,39 @@ private slots:
             QVERIFY(answerer.answered());
         }
         QCOMPARE(opened.accepted.count(), 0);
+    }
+
+    // The tree that owns the dialog may delete it while its refusal is open
+    // (the tree built again, the dialog closed): the refusal goes with it
+    // and the check that showed it returns without touching the dialog.
+    void deletedWhileItsRefusalShows_data()
+    {
+        QTest::addColumn<bool>("closed"); // closed, as its owner deletes it then; else deleted
+        QTest::newRow("closed") << true;
+        QTest::newRow("deleted") << false;
+    }
+
+    void deletedWhileItsRefusalShows()
+    {
+        QFETCH(bool, closed);
+        QWidget tree;
+        QPointer<LineDialog> dialog = new LineDialog(0, &tree);
+        connect(dialog.data(), &QDialog::finished, dialog.data(), &QObject::deleteLater);
+        tree.show();
+        dialog->showWithNames({"Work"});
+        QVERIFY(WidgetDriver::typeInto(dialog, "lineEdit", "Work"));
+        QPointer<QWidget> refusal;
+        DialogAnswerer answerer([&](QWidget *box) {
+            refusal = box;
+            if (closed)
+                static_cast<QWidget *>(dialog.data())->close();
+            else
+                delete dialog.data();
+        });
+        QTest::keyClick(WidgetDriver::child<QLineEdit>(dialog, "lineEdit"), Qt::Key_Return);
+        QVERIFY(answerer.answered());
+        QTRY_VERIFY(!dialog);
+        QVERIFY(!refusal);
     }
 
     void actionButtonNamesTheMode_data()

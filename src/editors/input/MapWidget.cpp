@@ -1,5 +1,6 @@
 #include "MapWidget.h"
 
+#include "ModalDialog.h"
 #include "ui_MapWidget.h"
 
 #include "ActionLibrary.h"
@@ -570,12 +571,14 @@ void MapWidget::pasteMappings()
     const InputMapPtr source = MappingClipboard::mapping();
     if (!source)
         return;
-    CustomMessageBox question(parentWidget(), tr("Would you like to merge or overwrite current\nmappings?"),
-                              tr("Overwrite"), tr("Merge"), QString());
-    question.setObjectName(QStringLiteral("pasteQuestion"));
-    question.setTextAlignment(Qt::AlignCenter);
+    const QPointer<MapWidget> self(this);
+    ModalDialog<CustomMessageBox> question(parentWidget(), tr("Would you like to merge or overwrite current\nmappings?"),
+                                           tr("Overwrite"), tr("Merge"), QString());
+    question->setObjectName(QStringLiteral("pasteQuestion"));
+    question->setTextAlignment(Qt::AlignCenter);
     const int answer = question.exec();
-    if (answer == 2 && source == m_config)
+    // A question closed without an answer pastes nothing.
+    if (!self || answer == 0 || (answer == 2 && source == m_config))
         return;
     const InputMapPtr copy = source->deepCopy();
     if (answer == 2) {

@@ -1,5 +1,6 @@
 #include "OutputActions.h"
 
+#include "ModalDialog.h"
 #include "ui_OutputActions.h"
 
 #include "CustomMessageBox.h"
@@ -155,10 +156,11 @@ bool OutputActions::addAction()
     return true;
 }
 
-void OutputActions::showLimitMessage(const QString &text)
+bool OutputActions::showLimitMessage(const QString &text)
 {
-    CustomMessageBox box(this, text, tr("Ok"), QString(), QString());
+    ModalDialog<CustomMessageBox> box(this, text, tr("Ok"), QString(), QString());
     box.exec();
+    return !box.gone();
 }
 
 bool OutputActions::allRowsValid() const
@@ -308,8 +310,10 @@ void OutputActions::checkOutputs(int type)
     });
     if (!another)
         return;
-    showLimitMessage(tr("There is a limit of one Repeat From output action\nper output action sequence."));
-    deleteRow(from);
+    if (!showLimitMessage(tr("There is a limit of one Repeat From output action\nper output action sequence.")))
+        return;
+    if (rows.contains(from))
+        deleteRow(from);
 }
 
 // ---------------------------------------------------------------- binding

@@ -141,7 +141,8 @@ private:
     void startDrag();
     bool acceptsDrag(const QMimeData *data) const;
     OutputAction *rowUnder(const QPoint &position) const;
-    void showLimitMessage(const QString &text);
+    // False when the rows went while the message was open.
+    bool showLimitMessage(const QString &text);
 
     std::unique_ptr<Ui::OutputActions> ui;
     const int inputKind;

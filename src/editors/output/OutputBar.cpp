@@ -3,6 +3,7 @@
 #include "ComboTree.h"
 #include "InputHook.h"
 #include "InputMapActionConfig.h"
+#include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "OutputAction_Keyboard.h"
 #include "PackageCreator.h"
@@ -343,17 +344,17 @@ void OutputBar::renameClicked()
     // in a graphics scene.
     const QGraphicsView *view = ComboTree::viewShowing(this);
     QWidget *top = view ? view->window() : window();
-    SimpleRenameDialogEx dialog(m_combo->currentText(), top, m_modelKey, tr("Action Name:"), tr("Rename"), extra,
-                                nameLength);
-    dialog.resize(top->width(), dialog.sizeHint().height());
-    dialog.show();
-    dialog.raise();
-    dialog.move(top->mapToGlobal(QPoint(0, 0)) + QPoint(0, dialog.height() / 2));
+    ModalDialog<SimpleRenameDialogEx> dialog(m_combo->currentText(), top, m_modelKey, tr("Action Name:"),
+                                             tr("Rename"), extra, nameLength);
+    dialog->resize(top->width(), dialog->sizeHint().height());
+    dialog->show();
+    dialog->raise();
+    dialog->move(top->mapToGlobal(QPoint(0, 0)) + QPoint(0, dialog->height() / 2));
     const QPointer<OutputBar> self(this);
     const bool accepted = dialog.exec() == 1;
-    if (!self || !accepted || !m_config || m_model->loading)
+    if (!self || dialog.gone() || !accepted || !m_config || m_model->loading)
         return;
-    const QString name = dialog.newName();
+    const QString name = dialog->newName();
     bool copied = false;
     m_config = PickerEdits::writable(m_config, &copied);
     if (copied && m_vibrationPanel)
