@@ -105,6 +105,7 @@ private slots:
     void overwriteOntoItselfChangesNothing();
     void overwriteReplacesOutputsAndNestedInputs();
     void mergeAppendsOutputsAndNestedInputs();
+    void pasteQuestionClosedPastesNothing();
     void analogAndDigitalCopyNothing_data();
     void analogAndDigitalCopyNothing();
     void deleteInputEmptiesClipboard();
@@ -512,6 +513,30 @@ void TestMapWidget::mergeAppendsOutputsAndNestedInputs()
     QCOMPARE(to->childCards().size(), 2);
     QCOMPARE(to->childCards().first(), ownChild);
     QCOMPARE(static_cast<InputMapAction_Force *>(target->children.at(1).get())->entryStart, quint16(300));
+}
+
+// Escape closes the merge-or-overwrite question without an answer: the card
+// keeps what it had.
+void TestMapWidget::pasteQuestionClosedPastesNothing()
+{
+    auto source = buttonIn(work, 4, {key(4)}, {key(6)});
+    source->name = "Keys";
+    auto target = buttonIn(work, 3, {click(3, 2)}, {click(3, 0)});
+    target->addChild(forceRegion(3, 60));
+    auto *from = host->add(new ButtonWidget(source, false, nullptr, nullptr));
+    auto *to = host->add(new ButtonWidget(target, false, nullptr, nullptr));
+    to->addChildrenFrom(target, to);
+
+    QVERIFY(choose(from, "Copy"));
+    DialogAnswerer answer([](QWidget *box) { QTest::keyClick(box, Qt::Key_Escape); });
+    QVERIFY(choose(to, "Paste"));
+    QVERIFY(answer.answered());
+    QCOMPARE(target->activationOutputs.size(), 1);
+    QVERIFY(target->activationOutputs.first()->equals(*click(3, 2)));
+    QCOMPARE(target->deactivationOutputs.size(), 1);
+    QCOMPARE(target->children.size(), 1);
+    QCOMPARE(to->childCards().size(), 1);
+    QVERIFY(target->name != source->name);
 }
 
 void TestMapWidget::analogAndDigitalCopyNothing_data()
