@@ -24,7 +24,7 @@
 #include "MainMenu.h"
 #include "MapWidget.h"
 #include "Mappings.h"
-#include "MenuList.h"
+#include "MenuListDriver.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
 #include "PickerList.h"
@@ -39,7 +39,6 @@
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -321,21 +320,6 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
-    // A row of the profile tree's menu for its current page, clicked.
-    bool chooseProfileMenuRow(const QString &text)
-    {
-        MenuList *menu = tree()->profileMenu();
-        menu->showAt(view()->mapToGlobal(view()->rect().center()));
-        auto *list = menu->findChild<QAbstractItemView *>();
-        for (int row = 0; list && row < list->model()->rowCount(); ++row) {
-            const QModelIndex index = list->model()->index(row, 0);
-            if (index.data().toString() == text) {
-                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
-                return true;
-            }
-        }
-        return false;
-    }
 
     // A card's list as it opens: the groups of the library and of the
     // starter profiles' own actions, closed.
@@ -804,7 +788,8 @@ private slots:
             run->plugIn();
             QVERIFY(WidgetDriver::click(box, "pushButton_yes"));
         });
-        QVERIFY(chooseProfileMenuRow("Delete"));
+        QVERIFY(MenuListDriver::showAndClick(tree()->profileMenu(), view()->mapToGlobal(view()->rect().center()),
+                                              QStringLiteral("Delete")));
         QVERIFY(answer.wait());
         QTRY_COMPARE(WorkingFile::modelNames(), left);
         QVERIFY(!tree()->activeProfileNames().join('|').contains(name));

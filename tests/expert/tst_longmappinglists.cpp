@@ -7,8 +7,7 @@
 #include "ExpertViewTestKit.h"
 #include "MapWidget.h"
 #include "Mappings.h"
-#include "MenuItemView.h"
-#include "MenuList.h"
+#include "MenuListDriver.h"
 #include "Profile.h"
 #include "ProfilesView.h"
 #include "SampleModel.h"
@@ -100,11 +99,7 @@ class TestLongMappingLists : public QObject, private ExpertViewRig
     // A row of the current profile's menu.
     void choose(int row)
     {
-        MenuList *menu = tree()->profileMenu();
-        menu->showAt(view->mapToGlobal(QPoint(20, 120)));
-        auto *list = menu->findChild<MenuItemView *>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
+        QVERIFY(MenuListDriver::showAndClick(tree()->profileMenu(), view->mapToGlobal(QPoint(20, 120)), row));
     }
     void answerLineDialog(const QString &name)
     {

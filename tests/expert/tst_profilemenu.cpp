@@ -9,8 +9,8 @@
 #include "ConnectedMouse.h"
 #include "DialogAnswerer.h"
 #include "Mappings.h"
-#include "MenuItemView.h"
 #include "MenuList.h"
+#include "MenuListDriver.h"
 #include "MessageBoxAnswer.h"
 #include "ModelSnapshot.h"
 #include "PackageCreator.h"
@@ -87,15 +87,6 @@ ProfileData *record(const QString &path)
     return nullptr;
 }
 
-QStringList menuRows(MenuList *menu)
-{
-    QStringList rows;
-    const auto *list = menu->findChild<MenuItemView *>();
-    for (int row = 0; row < list->model()->rowCount(); ++row)
-        rows << list->model()->index(row, 0).data().toString();
-    return rows;
-}
-
 } // namespace
 
 class TestProfileMenu : public QObject
@@ -155,11 +146,7 @@ private:
     void choose(const QString &path, int row)
     {
         view->setCurrent(page(path));
-        MenuList *menu = view->profileMenu();
-        menu->showAt(window->mapToGlobal(QPoint(20, 120)));
-        auto *list = menu->findChild<MenuItemView *>();
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualRect(list->model()->index(row, 0)).center());
+        QVERIFY(MenuListDriver::showAndClick(view->profileMenu(), window->mapToGlobal(QPoint(20, 120)), row));
     }
 
     // Types name into the open name dialog and confirms it.
@@ -196,15 +183,15 @@ private slots:
         makeWindow();
         const QStringList common{"Set as active profile on mouse", "Link Applications to this Profile"};
         view->setCurrent(page("Global"));
-        QCOMPARE(menuRows(view->profileMenu()), common + QStringList({"Add Sub-Profile"}));
+        QCOMPARE(MenuListDriver::rows(view->profileMenu()), common + QStringList({"Add Sub-Profile"}));
         view->setCurrent(page("Work"));
-        QCOMPARE(menuRows(view->profileMenu()),
+        QCOMPARE(MenuListDriver::rows(view->profileMenu()),
                  common + QStringList({"Add Sub-Profile", "Rename", "Duplicate", "Delete"}));
         view->profileMenu()->showAt(window->mapToGlobal(QPoint(20, 120)));
         WidgetDriver::grabToPng(view->profileMenu(), "top-level-menu");
         view->profileMenu()->hide();
         view->setCurrent(page("Work/Night"));
-        QCOMPARE(menuRows(view->profileMenu()), common + QStringList({"Rename", "Duplicate", "Delete"}));
+        QCOMPARE(MenuListDriver::rows(view->profileMenu()), common + QStringList({"Rename", "Duplicate", "Delete"}));
         QVERIFY(view->profileMenu() != view->findChild<MenuList *>("profileMenu0"));
     }
 

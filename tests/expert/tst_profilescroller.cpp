@@ -3,8 +3,8 @@
 // mark, and following the store.
 #include "AppFont.h"
 #include "AppStyleSheet.h"
-#include "MenuItemView.h"
 #include "MenuList.h"
+#include "MenuListDriver.h"
 #include "PackageCreator.h"
 #include "ProcessStateGuard.h"
 #include "ProfileScroller.h"
@@ -145,9 +145,7 @@ private slots:
         MenuList *popup = strip->subProfileMenu();
         QVERIFY(popup && popup->isVisible());
         WidgetDriver::grabToPng(popup, "sub-profile-pop-up");
-        auto *list = popup->findChild<MenuItemView *>();
-        const QRect row = list->visualRect(list->model()->index(1, 0));
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(MenuListDriver::click(popup, 1));
         QCOMPARE(sub.size(), 1);
         QCOMPARE(sub.first(), QVariantList({"Night", "Work"}));
     }

@@ -2,8 +2,8 @@
 
 #include "AppFont.h"
 #include "DialogAnswerer.h"
-#include "MenuItemView.h"
 #include "MenuList.h"
+#include "MenuListDriver.h"
 #include "WidgetDriver.h"
 
 #include <QAbstractButton>
@@ -42,9 +42,7 @@ QStringList menuRows(MapWidget *card)
     MenuList *menu = openMenu(card);
     if (!menu)
         return rows;
-    auto *view = menu->findChild<MenuItemView *>();
-    for (int row = 0; view && row < view->model()->rowCount(); ++row)
-        rows << view->model()->index(row, 0).data().toString();
+    rows = MenuListDriver::rows(menu);
     menu->hide();
     return rows;
 }
@@ -52,16 +50,10 @@ QStringList menuRows(MapWidget *card)
 bool choose(MapWidget *card, const QString &row)
 {
     MenuList *menu = openMenu(card);
-    auto *view = menu ? menu->findChild<MenuItemView *>() : nullptr;
-    if (!view)
+    if (!menu)
         return false;
-    for (int i = 0; i < view->model()->rowCount(); ++i) {
-        const QModelIndex index = view->model()->index(i, 0);
-        if (index.data().toString() == row) {
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(index).center());
-            return true;
-        }
-    }
+    if (MenuListDriver::click(menu, row))
+        return true;
     menu->hide();
     return false;
 }
