@@ -177,6 +177,39 @@ private slots:
         QCOMPARE(w.popup()->geometry(), expected);
     }
 
+    // Keys in the open list: arrows move the highlight, Return takes the
+    // highlighted row (the first at opening), Escape closes without a choice.
+    void keysInTheOpenList_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen"); // -1: nothing chosen
+        QTest::newRow("Return") << QList<int>{Qt::Key_Return} << 0;
+        QTest::newRow("arrows and Enter") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}
+                                          << 3;
+        QTest::newRow("Escape") << QList<int>{Qt::Key_Escape} << -1;
+        QTest::newRow("arrows and Escape") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << -1;
+    }
+
+    void keysInTheOpenList()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
+        ComboWindow w;
+        QVERIFY(w.show());
+        w.combo->setCurrentIndex(4);
+        w.combo->showPopup();
+        QTRY_VERIFY(w.list()->hasFocus());
+        QSignalSpy selected(w.combo, &ComboBox::selected);
+        for (int key : keys)
+            QTest::keyClick(w.list(), Qt::Key(key));
+        QVERIFY(!w.popupVisible());
+        QCOMPARE(selected.count(), chosen < 0 ? 0 : 1);
+        QCOMPARE(w.combo->currentIndex(), chosen < 0 ? 4 : chosen);
+        QCOMPARE(w.combo->checkedPopupRow(), chosen < 0 ? 4 : chosen);
+        // The next opening starts from the first row again.
+        QCOMPARE(w.list()->currentIndex().row(), 0);
+    }
+
     void popupHidesOnFocusLoss()
     {
         ComboWindow w;
