@@ -206,7 +206,10 @@ private slots:
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         settings().setValue("ReleaseChannel", releaseChannel);
         const QByteArray body = installerBody();
-        site.serve(manifestPath(segment), manifest(version, site.url(installerPath).toString()));
+        TestHttpServer::Response manifestResponse;
+        manifestResponse.body = manifest(version, site.url(installerPath).toString());
+        manifestResponse.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("visitor=4711; Path=/")));
+        site.serve(manifestPath(segment), manifestResponse);
         QStringList expectedPaths = {manifestPath(segment), installerPath};
         if (redirected) {
             site.redirect(installerPath, site.url("/files/3.1.0.2/r7_amd64.deb").toString());
@@ -231,6 +234,17 @@ private slots:
         QVERIFY(readAll(downloadFolder() + fileName) == body);
         QVERIFY(log.contains("SWUpdate: download update started  Version : " + version));
         QVERIFY(log.contains("SWUpdate: update loaded  " + fileName));
+
+        // The requests carry the toolkit's plain headers and nothing that
+        // tells one user from another: the server's cookie is not sent back.
+        for (const TestHttpServer::Request &request : site.requests()) {
+            QStringList names;
+            for (const QByteArray &name : request.headers.keys())
+                names.append(QString::fromLatin1(name));
+            names.sort();
+            QCOMPARE(names, QStringList({"accept-encoding", "accept-language", "connection", "host", "user-agent"}));
+            QCOMPARE(request.headers.value("user-agent"), QByteArray("Mozilla/5.0"));
+        }
     }
 
     void networkManagerLivesOnlyWhileItsRequestsRun()
