@@ -111,6 +111,24 @@ private:
 
     static bool announced(const QSignalSpy &spy) { return !spy.isEmpty() && spy.last().at(0).toBool(); }
 
+    // A package for the manifest's version already in the download folder,
+    // announced and offered in the shown dialog; its path.
+    QString offerPresentPackage()
+    {
+        const QString package = downloadFolder() + "3.1.0.2.deb";
+        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, "package"))
+            return QString();
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        update->checkUpdates();
+        if (!QTest::qWaitFor([&] { return announced(available); }))
+            return QString();
+        update->show();
+        return package;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -777,16 +795,8 @@ private slots:
 
     void packageNoProgramOpensIsExplainedForApt()
     {
-        QVERIFY(QDir().mkpath(downloadFolder()));
-        const QString package = downloadFolder() + "3.1.0.2.deb";
-        QVERIFY(writeFile(package, "package"));
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
-        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
-        makeUpdate();
-        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
-        update->checkUpdates();
-        QTRY_VERIFY(announced(available));
-        update->show();
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
 
         // The desktop reports a failure only when its handler cannot be
         // called: this one has no such slot.
@@ -824,18 +834,11 @@ private slots:
     void missingPackageRunsTheManualCheck()
     {
         QFETCH(bool, online);
-        QVERIFY(QDir().mkpath(downloadFolder()));
-        QVERIFY(writeFile(downloadFolder() + "3.1.0.2.deb", "package"));
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
-        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
-        makeUpdate();
-        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
-        update->checkUpdates();
-        QTRY_VERIFY(announced(available));
-        update->show();
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
         setOnline(online);
         // Gone while the dialog was open.
-        QVERIFY(QFile::remove(downloadFolder() + "3.1.0.2.deb"));
+        QVERIFY(QFile::remove(package));
 
         QString boxText;
         DialogAnswerer answer(
