@@ -15,7 +15,6 @@
 #include "UpdateServer.h"
 #include "Version.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
