@@ -101,7 +101,7 @@ private slots:
                              " s.set_boolean('attach-modal-dialogs', false); Gio.Settings.sync();"
                              " s.get_boolean('attach-modal-dialogs')"),
                  QString("false"));
-        QVERIFY(shell->eval("Main.overview.hide(); true") == QLatin1String("true"));
+        QVERIFY(shell->hideOverview());
 
         run->start();
         run->awaitWindow(run->app()->simple());
