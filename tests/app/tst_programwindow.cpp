@@ -262,8 +262,7 @@ class TestProgramWindow : public QObject
         const QString program = QStringLiteral(R7_APP_EXECUTABLE);
         QString text = QString::fromUtf8(source.readAll());
         text.replace("@R7_EXEC@", '"' + program + '"').replace("@R7_TRYEXEC@", program);
-        const QString folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
         QDir().mkpath(folder);
         QFile entry(folder + "/corvanelle-r7.desktop");
         if (!entry.open(QIODevice::WriteOnly) || entry.write(text.toUtf8()) < 0)
@@ -292,6 +291,13 @@ class TestProgramWindow : public QObject
     {
         program = ProgramRun::start({}, environment());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        otherInFront(other);
+    }
+
+    // Another program's window in front of the program's, into which the
+    // user types.
+    void otherInFront(QProcess &other)
+    {
         QProcessEnvironment otherEnvironment = environment();
         otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0");
         other.setProcessEnvironment(otherEnvironment);
@@ -387,10 +393,10 @@ private slots:
         QVERIFY(!entry.isEmpty());
         const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
         QVERIFY(launchThroughShell(entry));
-        const QString programPid = QStringLiteral(
-            "(global.get_window_actors().map(a => a.get_meta_window())"
-            ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
-                                       .arg(QString::fromLatin1(programClass));
+        const QString programPid =
+            QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
+                           ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
+                .arg(QString::fromLatin1(programClass));
         QTRY_VERIFY_WITH_TIMEOUT(gnome->eval(programPid).toInt() > 0, 30000);
         // Started by the shell, ended by its process id whatever happens,
         // before the next case starts the program.
@@ -415,14 +421,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
 
         QProcess other;
-        QProcessEnvironment otherEnvironment = environment();
-        otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0:strict_string_checks=0");
-        other.setProcessEnvironment(otherEnvironment);
-        other.start(R7_TEST_WINDOW, QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(!display->activeClass().isEmpty() && display->activeClass() != programClass, 20000);
-        QTest::qWait(200);
-        display->typeIntoActiveWindow();
-        QTest::qWait(200);
+        otherInFront(other);
         QVERIFY(launchThroughShell(entry));
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 20000);
         QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);

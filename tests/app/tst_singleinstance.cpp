@@ -324,7 +324,8 @@ private slots:
         QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
         // GNOME Shell's ids name the entry, blanks and all.
         QTest::newRow("blanks") << QByteArray("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME99")
-                                << QByteArray() << QByteArray("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME99")
+                                << QByteArray()
+                                << QByteArray("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME99")
                                 << QByteArray();
         QTest::newRow("line breaks and control characters")
             << QByteArray("a\tb") << QByteArray("x\nDESKTOP_STARTUP_ID=y") << QByteArray() << QByteArray();

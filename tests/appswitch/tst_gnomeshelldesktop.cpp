@@ -8,8 +8,7 @@
 #include "AppIdentifier.h"
 #include "DialogAnswerer.h"
 #include "ForegroundWrapper.h"
-#include "GnomeShellWindowSystem.h"
-#include "HeadlessGnomeShell.h"
+#include "GnomeShellSession.h"
 #include "LinkProfile.h"
 #include "PackageCreator.h"
 #include "SimpleView.h"
@@ -18,9 +17,7 @@
 #include <QCheckBox>
 #include <QDBusConnectionInterface>
 #include <QDialog>
-#include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,18 +35,9 @@ class TestGnomeShellDesktop : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir programs;
     std::unique_ptr<AppHarness> run;
-    std::unique_ptr<HeadlessGnomeShell> shell;
-    QProcess native;
-    QProcess xwayland;
-
-    void startClient(QProcess &client, const QString &name, bool wayland)
-    {
-        const QString copy = programs.filePath(name);
-        QVERIFY(QFile::copy(R7_TEST_WINDOW, copy));
-        QVERIFY2(shell->startWindow(client, copy, wayland), qPrintable(name));
-    }
+    std::unique_ptr<GnomeShellSession> session;
+    HeadlessGnomeShell *shell = nullptr;
 
     // The frame the shell has for the X11 window, empty while it has none.
     QRect shellFrame(const QWidget *window)
@@ -76,24 +64,18 @@ private slots:
         AppHarness::returningUser(false);
         run = std::make_unique<AppHarness>(5, QStringLiteral("gnome-desktop"));
 
-        shell = std::make_unique<HeadlessGnomeShell>();
-        // Installed with the package, never enabled yet.
-        QVERIFY(shell->installExtension(
-            R7_EXTENSIONS_DIR "/" + GnomeShellWindowSystem::extensionFor(HeadlessGnomeShell::version()), false));
-        QVERIFY2(shell->start(), qPrintable(shell->log()));
-        startClient(native, "r7-native-window", true);
-        startClient(xwayland, "r7-x-window", false);
+        // The extension installed with the package, never enabled yet.
+        session = std::make_unique<GnomeShellSession>();
+        session->start(false);
+        QVERIFY(!QTest::currentTestFailed());
+        shell = session->shell.get();
         QVERIFY(!shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
 
-        // A GNOME session, the program's windows on its XWayland display.
+        // The program's windows on the session's XWayland display.
         const QProcessEnvironment x11 = shell->clientEnvironment(false);
         for (const char *name : {"DISPLAY", "XAUTHORITY"})
             qputenv(name, x11.value(name).toUtf8());
         qputenv("QT_QPA_PLATFORM", "xcb");
-        qputenv("DBUS_SESSION_BUS_ADDRESS", shell->busAddress().toUtf8());
-        qputenv("XDG_SESSION_TYPE", "wayland");
-        qputenv("WAYLAND_DISPLAY", shell->clientEnvironment(true).value("WAYLAND_DISPLAY").toUtf8());
-        qunsetenv("SWAYSOCK");
         // The shell places windows and dialogs itself, dialogs not attached
         // to their window (the default without GNOME's own session, and a
         // setting users change).
@@ -110,11 +92,7 @@ private slots:
     void cleanupTestCase()
     {
         run.reset();
-        for (QProcess *client : {&native, &xwayland}) {
-            client->kill();
-            client->waitForFinished();
-        }
-        shell.reset();
+        session.reset();
     }
 
     // The program enables its extension as it starts, whatever the mode:
@@ -132,7 +110,7 @@ private slots:
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(listed(native) && listed(xwayland), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(listed(session->native) && listed(session->xwayland), 30000);
         LinkProfile dialog(nullptr, {}, "Native", "v");
         QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-native-window"));
         QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-x-window"));
