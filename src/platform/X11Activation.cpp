@@ -68,6 +68,8 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
     }
 }
 
+constexpr int idKeptMs = 60000;
+
 // Waits for the first main window to show; see finishLaunchOnFirstWindow.
 class FirstWindowLaunch : public QObject
 {
@@ -75,7 +77,12 @@ public:
     FirstWindowLaunch(const QByteArray &startupId, QObject *parent)
         : QObject(parent)
         , m_startupId(startupId)
-    {}
+    {
+        // Launchers give up on a launch within half a minute; a window shown
+        // later (a start into the tray opened by a second start, which
+        // brings an id of its own) is not this launch's.
+        QTimer::singleShot(idKeptMs, this, &QObject::deleteLater);
+    }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override

@@ -37,9 +37,9 @@ bool setStartupId(quint32 window, const QByteArray &startupId);
 bool requestActivation(quint32 window, const QByteArray &startupId);
 
 // For a start that a launcher gave a startup id: the first main window the
-// program shows carries the id as it maps (the window manager weighs the
-// launch's time for the focus), and the launcher's feedback ends once it is
-// shown. Does nothing without an X11 display or for an unusable id. The
+// program shows within a minute carries the id as it maps (the window
+// manager weighs the launch's time for the focus), and the launcher's
+// feedback ends once it is shown. Does nothing without an X11 display or for an unusable id. The
 // toolkit's own ending leaves the id unquoted, which a window manager cannot
 // read for an id with blanks, as GNOME Shell's are.
 void finishLaunchOnFirstWindow(const QByteArray &startupId);
