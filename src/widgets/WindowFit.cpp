@@ -153,6 +153,11 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (!event->spontaneous()) {
+                // Asked before fitting: fitting a frameless dialog that was
+                // never placed moves it inside the screen, from the corner,
+                // which would count as a place of its own (the corner of the
+                // available area, below a top bar).
+                const bool centre = isOwnedDialog(m_window) && !m_window->testAttribute(Qt::WA_Moved);
                 const bool capped = isCapped(m_window->size());
                 if (capped && m_preferred.isValid())
                     fit(m_preferred);
@@ -162,7 +167,7 @@ protected:
                     fit(m_window->size());
                 if (!m_shownBefore && !m_placeKey.isEmpty())
                     openAtPlace();
-                else if (isOwnedDialog(m_window) && !m_window->testAttribute(Qt::WA_Moved))
+                else if (centre)
                     centreOverOwner();
                 m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
