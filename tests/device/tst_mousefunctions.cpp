@@ -16,6 +16,7 @@
 #include "OutputBuilders.h"
 #include "ProcessStateGuard.h"
 #include "SimulatedMouse.h"
+#include "WarningLog.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -58,39 +59,6 @@ Bytes uploadPayloadWritten(const QVector<Bytes> &packets)
     }
     return payload;
 }
-
-// The warnings logged while it lives, passed on as well.
-class WarningCapture
-{
-public:
-    WarningCapture()
-    {
-        lines().clear();
-        previous() = qInstallMessageHandler(&WarningCapture::handle);
-    }
-    ~WarningCapture() { qInstallMessageHandler(previous()); }
-    WarningCapture(const WarningCapture &) = delete;
-    WarningCapture &operator=(const WarningCapture &) = delete;
-    int containing(const QString &text) const { return int(lines().filter(text).size()); }
-
-private:
-    static QStringList &lines()
-    {
-        static QStringList kept;
-        return kept;
-    }
-    static QtMessageHandler &previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
-    {
-        if (type == QtWarningMsg)
-            lines().append(message);
-        previous()(type, context, message);
-    }
-};
 
 int uploadPacketsWritten(const QVector<Bytes> &packets)
 {
@@ -388,7 +356,7 @@ private slots:
         mouse->setRefusedFeatureReads(refused);
         mouse->plugIn();
         QSignalSpy connected(device(), &MouseFunctions::mouseConnect);
-        WarningCapture warnings;
+        WarningLog warnings;
         startDevice();
         QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 20000);
         QCOMPARE(connected.at(0).at(0).toBool(), !givenUp);
