@@ -118,3 +118,8 @@ r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
 # with a virtual monitor; their small test windows open natively through
 # Qt's Wayland platform and through XWayland.
 r7_packages+=(kwin-wayland gnome-shell)
+
+# The foreground detector asks the X server for the process of a window's
+# client (X-Resource); its test starts a window program in a PID namespace of
+# its own.
+r7_packages+=(libxcb-res0-dev bubblewrap)
