@@ -89,6 +89,8 @@ void MenuList::showAt(const QPoint &globalPos)
     const QRect shown = geometry();
     move(qMax(available.left(), qMin(shown.x(), available.x() + available.width() - shown.width())),
          qMax(available.top(), qMin(shown.y(), available.y() + available.height() - shown.height())));
+    QWidget *focused = QApplication::focusWidget();
+    focusBefore = focused && focused->window() != this ? focused : nullptr;
     show();
     activateWindow();
     list->setFocus();
@@ -112,8 +114,21 @@ void MenuList::hide()
 
 void MenuList::choose(int row)
 {
-    hide();
+    closeAndRefocus();
     emit itemSelected(row);
+}
+
+void MenuList::closeAndRefocus()
+{
+    hide();
+    // The window manager would otherwise give the focus to whatever it
+    // chooses, or to nothing, when the menu's window goes.
+    QWidget *back = focusBefore;
+    focusBefore = nullptr;
+    if (back && back->isVisible()) {
+        back->window()->activateWindow();
+        back->setFocus(Qt::PopupFocusReason);
+    }
 }
 
 bool MenuList::eventFilter(QObject *watched, QEvent *event)
@@ -124,6 +139,10 @@ bool MenuList::eventFilter(QObject *watched, QEvent *event)
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
             qDebug().noquote() << "Item activated:" << current.data().toString();
             choose(current.row());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            closeAndRefocus();
             return true;
         }
     }
