@@ -89,8 +89,7 @@ void MenuList::showAt(const QPoint &globalPos)
     const QRect shown = geometry();
     move(qMax(available.left(), qMin(shown.x(), available.x() + available.width() - shown.width())),
          qMax(available.top(), qMin(shown.y(), available.y() + available.height() - shown.height())));
-    QWidget *focused = QApplication::focusWidget();
-    focusBefore = focused && focused->window() != this ? focused : nullptr;
+    focusBefore.remember(this);
     show();
     activateWindow();
     list->setFocus();
@@ -121,14 +120,7 @@ void MenuList::choose(int row)
 void MenuList::closeAndRefocus()
 {
     hide();
-    // The window manager would otherwise give the focus to whatever it
-    // chooses, or to nothing, when the menu's window goes.
-    QWidget *back = focusBefore;
-    focusBefore = nullptr;
-    if (back && back->isVisible()) {
-        back->window()->activateWindow();
-        back->setFocus(Qt::PopupFocusReason);
-    }
+    focusBefore.giveBack();
 }
 
 bool MenuList::eventFilter(QObject *watched, QEvent *event)

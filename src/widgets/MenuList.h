@@ -1,5 +1,6 @@
 #pragma once
-#include <QPointer>
+#include "PopupFocus.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -48,5 +49,5 @@ private:
     QStandardItemModel *model;
     int rowHeight = 30;
     int popupWidth = 408;
-    QPointer<QWidget> focusBefore;
+    PopupFocus focusBefore;
 };
