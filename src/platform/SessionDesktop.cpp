@@ -14,17 +14,22 @@ QString name(const QProcessEnvironment &environment)
         return sway;
     const QStringList names =
         environment.value(QStringLiteral("XDG_CURRENT_DESKTOP")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    for (const QString &each : names) {
-        if (each.compare(sway, Qt::CaseInsensitive) == 0)
-            return sway;
-    }
-    const QString first = names.value(0).trimmed();
-    // The session names the desktop; users know its window manager by name.
-    if (first.compare(QLatin1String("GNOME"), Qt::CaseInsensitive) == 0)
+    // The session names the desktop, a distribution's flavour of it first at
+    // times ("ubuntu:GNOME"); users know its window manager by name.
+    const auto named = [&names](const char *desktop) {
+        for (const QString &each : names) {
+            if (each.trimmed().compare(QLatin1String(desktop), Qt::CaseInsensitive) == 0)
+                return true;
+        }
+        return false;
+    };
+    if (named("sway"))
+        return sway;
+    if (named("GNOME"))
         return QStringLiteral("GNOME Shell");
-    if (first.compare(QLatin1String("KDE"), Qt::CaseInsensitive) == 0)
+    if (named("KDE"))
         return QStringLiteral("KWin");
-    return first;
+    return names.value(0).trimmed();
 }
 
 QString described(const QProcessEnvironment &environment)
