@@ -52,10 +52,7 @@ public:
         , m_window(window)
         , m_state(state)
     {
-        if (QWindow *handle = window->windowHandle())
-            handle->installEventFilter(this);
-        else
-            deleteLater();
+        window->windowHandle()->installEventFilter(this);
     }
 
 protected:
@@ -111,12 +108,17 @@ void reopen(QWidget *window)
         showIn(window, before);
         return;
     }
-    // Out of a minimised state the toolkit would ask for full screen before
-    // the window is mapped again, by writing the window's state, which a
-    // window manager reads only when it maps a new window: the window comes
-    // back normal first and takes the state once it shows.
+    // Out of a minimised state on X11 the toolkit would ask for full screen
+    // before the window is mapped again, by writing the window's state, which
+    // a window manager reads only when it maps a new window: the window
+    // comes back normal first and takes the state once it shows.
     window->showNormal();
-    if (before & (Qt::WindowFullScreen | Qt::WindowMaximized))
+    if (!(before & (Qt::WindowFullScreen | Qt::WindowMaximized)))
+        return;
+    const QWindow *handle = window->windowHandle();
+    if (!ToolkitPlatform::onX11() || !handle || handle->isExposed())
+        showIn(window, before);
+    else
         new StateOnceShown(window, before);
 }
 
