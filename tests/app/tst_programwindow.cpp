@@ -14,7 +14,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -63,32 +65,15 @@ public:
     // Closes the window as a window manager's close button does.
     void close(xcb_window_t window)
     {
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
+        send(window, window, "WM_PROTOCOLS", {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME}, XCB_EVENT_MASK_NO_EVENT);
     }
     // Asks the window manager to make the window full screen, as its key
     // for it does.
     void makeFullScreen(xcb_window_t window)
     {
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("_NET_WM_STATE");
-        event.data.data32[0] = 1; // add
-        event.data.data32[1] = atom("_NET_WM_STATE_FULLSCREEN");
-        event.data.data32[3] = 1; // from an application
-        xcb_send_event(connection, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                       reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
+        // Added, from an application.
+        send(root, window, "_NET_WM_STATE", {1, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1},
+             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
     }
     bool isFullScreen(xcb_window_t window)
     {
@@ -148,6 +133,20 @@ public:
     }
 
 private:
+    // A client message about window, of that type, sent to destination.
+    void send(xcb_window_t destination, xcb_window_t window, const char *type, std::initializer_list<quint32> data,
+              quint32 mask)
+    {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(connection, 0, destination, mask, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+
     xcb_connection_t *connection;
     xcb_window_t root = 0;
 };

@@ -200,6 +200,17 @@ class TestSimpleFlows : public QObject
         QCOMPARE(CurrentPage::instance()->page, 3);
         QCOMPARE(CurrentPage::instance()->buttonId, id);
     }
+    // The Left Button's editor, then its action list opened with a click;
+    // null when either did not open (the test failed then, or fails).
+    ComboTree *openLeftButtonList()
+    {
+        openEditorOf(LeftButton);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
+        SceneDriver::click(graphics(), picker);
+        return QTest::qWaitFor([picker] { return picker->isPopupVisible(); }) ? picker : nullptr;
+    }
     void back()
     {
         auto *button = WidgetDriver::child<QPushButton>(editor(), "pushButton_backToAllView");
@@ -589,7 +600,8 @@ private slots:
     void escapeClosesEachPopup()
     {
         QFETCH(QString, popup);
-        run = std::make_unique<AppHarness>(20, QStringLiteral("escape"));
+        const QString shots = QStringLiteral("escape-") + QString(QTest::currentDataTag()).replace(' ', '-');
+        run = std::make_unique<AppHarness>(20, shots);
         AppHarness::returningUser();
         run->start();
         run->awaitWindow(view());
@@ -614,7 +626,7 @@ private slots:
             shown = open;
             wasMenu = qobject_cast<QMenu *>(open) != nullptr;
             focusBefore = view()->focusWidget();
-            shot(QStringLiteral("escape-%1").arg(QTest::currentDataTag()));
+            shot(QStringLiteral("open"));
             closed = WidgetDriver::pressKeys("Esc");
             return true;
         };
@@ -638,12 +650,8 @@ private slots:
             } else if (popup == "mouse menu") {
                 QVERIFY(WidgetDriver::click(view(), "pushButton_mouse"));
             } else {
-                openEditorOf(LeftButton);
-                if (QTest::currentTestFailed())
-                    return;
-                ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
-                SceneDriver::click(graphics(), picker);
-                QTRY_VERIFY(picker->isPopupVisible());
+                ComboTree *picker = openLeftButtonList();
+                QVERIFY(picker);
                 focusBefore = view()->focusWidget();
                 shown = picker->popup();
                 QVERIFY(WidgetDriver::pressKeys("Esc"));
@@ -714,12 +722,8 @@ private slots:
         }
         QVERIFY(inputs >= 11);
 
-        openEditorOf(LeftButton);
-        if (QTest::currentTestFailed())
-            return;
-        ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
-        SceneDriver::click(graphics(), picker);
-        QTRY_VERIFY(picker->isPopupVisible());
+        ComboTree *picker = openLeftButtonList();
+        QVERIFY(picker);
         QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Editing", true));
         QTRY_VERIFY(WidgetDriver::shownTreeRow(picker->treeView(), "Copy").isValid());
         QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Copy"));
