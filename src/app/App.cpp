@@ -444,10 +444,9 @@ void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
                                          : QStringLiteral("the start's activation token cannot be handed on by a "
                                                           "native Wayland window");
         const QString desktop = SessionDesktop::described();
-        const QString rule = desktop == QLatin1String("sway")
-                                 ? QStringLiteral("; sway marks the window urgent unless "
-                                                  "focus_on_window_activation is focus")
-                                 : QString();
+        const QString rule = desktop == QLatin1String("sway") ? QStringLiteral("; sway marks the window urgent unless "
+                                                                               "focus_on_window_activation is focus")
+                                                              : QString();
         qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and %2 kept the focus "
                                             "elsewhere (its focus rules decide%3)")
                                  .arg(what, desktop, rule);
@@ -603,8 +602,7 @@ bool App::notify(QObject *receiver, QEvent *event)
     // nobody sees, nor decodes the pictures of its style sheet.
     // KWin finds the window's desktop entry by this name, which the toolkit
     // gives it on Wayland only; read as the window maps, so set before.
-    if (event->type() == QEvent::Show && (receiver == expertView || receiver == simpleView)
-        && ToolkitPlatform::onX11())
+    if (event->type() == QEvent::Show && (receiver == expertView || receiver == simpleView) && ToolkitPlatform::onX11())
         X11Activation::setDesktopFileName(quint32(static_cast<QWidget *>(receiver)->winId()),
                                           desktopEntryName.toUtf8());
     if (event->type() == QEvent::PolishRequest && receiver->isWidgetType()

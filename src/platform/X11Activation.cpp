@@ -154,9 +154,9 @@ bool isFullScreen(quint32 window)
     if (!x.ok())
         return false;
     std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(
-            x.connection, xcb_get_property(x.connection, 0, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-            nullptr),
+        xcb_get_property_reply(x.connection,
+                               xcb_get_property(x.connection, 0, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
         &std::free);
     if (!reply || reply->format != 32)
         return false;

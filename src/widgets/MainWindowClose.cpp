@@ -80,8 +80,8 @@ bool close(QWidget *window, QCloseEvent *event)
 {
     event->ignore();
     // The toolkit's state misses a full screen that the window manager made.
-    const bool fullScreen = window->isFullScreen()
-                            || (ToolkitPlatform::onX11() && X11Activation::isFullScreen(quint32(window->winId())));
+    const bool fullScreen =
+        window->isFullScreen() || (ToolkitPlatform::onX11() && X11Activation::isFullScreen(quint32(window->winId())));
     Qt::WindowStates state = window->windowState() & (Qt::WindowFullScreen | Qt::WindowMaximized);
     if (fullScreen)
         state |= Qt::WindowFullScreen;
@@ -102,8 +102,8 @@ void reopen(QWidget *window)
         return;
     const QVariant noted = window->property(closedStateProperty);
     window->setProperty(closedStateProperty, QVariant());
-    const Qt::WindowStates before = noted.isValid() ? Qt::WindowStates(noted.toInt())
-                                                    : window->windowState() & ~Qt::WindowMinimized;
+    const Qt::WindowStates before =
+        noted.isValid() ? Qt::WindowStates(noted.toInt()) : window->windowState() & ~Qt::WindowMinimized;
     if (!window->isMinimized()) {
         showIn(window, before);
         return;

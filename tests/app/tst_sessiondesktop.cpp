@@ -5,6 +5,19 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(QProcessEnvironment)
+
+namespace {
+
+QProcessEnvironment session(const QString &name, const QString &value)
+{
+    QProcessEnvironment environment;
+    environment.insert(name, value);
+    return environment;
+}
+
+} // namespace
+
 class TestSessionDesktop : public QObject
 {
     Q_OBJECT
@@ -12,34 +25,25 @@ class TestSessionDesktop : public QObject
 private slots:
     void desktopIsNamedAsUsersKnowIt_data()
     {
-        QTest::addColumn<QString>("swaySocket");
-        QTest::addColumn<QString>("currentDesktop");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("described");
+        QTest::addColumn<QProcessEnvironment>("environment");
+        QTest::addColumn<QString>("name"); // empty: "the desktop" in the log
         QTest::addColumn<bool>("keepsMinimised");
-        QTest::newRow("sway by its socket") << "/run/user/1000/sway-ipc.sock" << "" << "sway" << "sway" << false;
-        QTest::newRow("sway by name") << "" << "sway" << "sway" << "sway" << false;
-        QTest::newRow("sway among names") << "" << "wlroots:sway" << "sway" << "sway" << false;
-        QTest::newRow("GNOME") << "" << "GNOME" << "GNOME Shell" << "GNOME Shell" << true;
-        QTest::newRow("Ubuntu's GNOME") << "" << "ubuntu:GNOME" << "GNOME Shell" << "GNOME Shell" << true;
-        QTest::newRow("KDE") << "" << "KDE" << "KWin" << "KWin" << true;
-        QTest::newRow("another") << "" << "XFCE" << "XFCE" << "XFCE" << true;
-        QTest::newRow("none named") << "" << "" << "" << "the desktop" << true;
+        QTest::newRow("sway by its socket") << session("SWAYSOCK", "/run/user/1000/sway-ipc.sock") << "sway" << false;
+        QTest::newRow("sway by name") << session("XDG_CURRENT_DESKTOP", "sway") << "sway" << false;
+        QTest::newRow("sway among names") << session("XDG_CURRENT_DESKTOP", "wlroots:sway") << "sway" << false;
+        QTest::newRow("GNOME") << session("XDG_CURRENT_DESKTOP", "GNOME") << "GNOME Shell" << true;
+        QTest::newRow("Ubuntu's GNOME") << session("XDG_CURRENT_DESKTOP", "ubuntu:GNOME") << "GNOME Shell" << true;
+        QTest::newRow("KDE") << session("XDG_CURRENT_DESKTOP", "KDE") << "KWin" << true;
+        QTest::newRow("another") << session("XDG_CURRENT_DESKTOP", "XFCE") << "XFCE" << true;
+        QTest::newRow("none named") << QProcessEnvironment() << QString() << true;
     }
     void desktopIsNamedAsUsersKnowIt()
     {
-        QFETCH(QString, swaySocket);
-        QFETCH(QString, currentDesktop);
+        QFETCH(QProcessEnvironment, environment);
         QFETCH(QString, name);
-        QFETCH(QString, described);
         QFETCH(bool, keepsMinimised);
-        QProcessEnvironment environment;
-        if (!swaySocket.isEmpty())
-            environment.insert("SWAYSOCK", swaySocket);
-        if (!currentDesktop.isEmpty())
-            environment.insert("XDG_CURRENT_DESKTOP", currentDesktop);
         QCOMPARE(SessionDesktop::name(environment), name);
-        QCOMPARE(SessionDesktop::described(environment), described);
+        QCOMPARE(SessionDesktop::described(environment), name.isEmpty() ? QString("the desktop") : name);
         QCOMPARE(SessionDesktop::keepsMinimisedWindows(environment), keepsMinimised);
     }
 

@@ -321,7 +321,6 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
-
     // Opens that pop-up of the expert view as the user does; the pop-up's
     // window, null when it could not be opened.
     QWidget *openPopup(const QString &popup)
