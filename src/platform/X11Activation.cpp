@@ -118,6 +118,20 @@ private:
     bool m_done = false;
 };
 
+// Sets a UTF-8 text property of the window and waits until the server has it.
+bool setText(quint32 window, const char *property, const QByteArray &text)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atom(property), x.atom("UTF8_STRING"), 8,
+                        quint32(text.size()), text.constData());
+    x.sync();
+    return true;
+}
+
 } // namespace
 
 quint32 launchTime(const QByteArray &startupId)
@@ -144,15 +158,7 @@ bool isUsable(const QByteArray &startupId)
 
 bool setStartupId(quint32 window, const QByteArray &startupId)
 {
-    if (!isUsable(startupId) || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    const Connection x;
-    if (!x.ok())
-        return false;
-    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_STARTUP_ID"), x.atom("UTF8_STRING"),
-                        8, quint32(startupId.size()), startupId.constData());
-    x.sync();
-    return true;
+    return isUsable(startupId) && setText(window, "_NET_STARTUP_ID", startupId);
 }
 
 bool requestActivation(quint32 window, const QByteArray &startupId)
@@ -205,6 +211,35 @@ std::optional<bool> isActive(quint32 window)
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
         return std::nullopt;
     return *static_cast<const quint32 *>(xcb_get_property_value(reply.get())) == window;
+}
+
+bool isFullScreen(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x.connection,
+                               xcb_get_property(x.connection, 0, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
+    const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (states[i] == fullScreen)
+            return true;
+    }
+    return false;
+}
+
+bool setDesktopFileName(quint32 window, const QByteArray &name)
+{
+    return !name.isEmpty() && setText(window, "_KDE_NET_WM_DESKTOP_FILE", name);
 }
 
 } // namespace X11Activation

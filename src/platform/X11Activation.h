@@ -50,4 +50,14 @@ void finishLaunchOnFirstWindow(const QByteArray &startupId);
 // window may have the X input focus that the compositor did not give it.
 std::optional<bool> isActive(quint32 window);
 
+// Whether the window manager holds the window full screen
+// (_NET_WM_STATE_FULLSCREEN). The toolkit's own state does not follow a
+// window manager that made it so. False without a display.
+bool isFullScreen(quint32 window);
+
+// Names the window's desktop entry (without ".desktop") where KWin reads it
+// on X11 (_KDE_NET_WM_DESKTOP_FILE); the toolkit names it to the desktop on
+// Wayland only. Set before the window maps. False without a display.
+bool setDesktopFileName(quint32 window, const QByteArray &name);
+
 } // namespace X11Activation

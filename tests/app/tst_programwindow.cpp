@@ -17,8 +17,10 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -67,15 +69,25 @@ public:
     // Closes the window as a window manager's close button does.
     void close(xcb_window_t window)
     {
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
+        send(window, window, "WM_PROTOCOLS", {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME}, XCB_EVENT_MASK_NO_EVENT);
+    }
+    // Asks the window manager to make the window full screen, as its key
+    // for it does.
+    void makeFullScreen(xcb_window_t window)
+    {
+        // Added, from an application.
+        send(root, window, "_NET_WM_STATE", {1, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1},
+             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+    bool isFullScreen(xcb_window_t window)
+    {
+        const QByteArray states = property(window, atom("_NET_WM_STATE"));
+        const xcb_atom_t fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
+        for (int at = 0; at + 4 <= states.size(); at += 4) {
+            if (*reinterpret_cast<const quint32 *>(states.constData() + at) == fullScreen)
+                return true;
+        }
+        return false;
     }
     // Becomes the screen's X11 tray area, as a panel does.
     void ownTrayArea()
@@ -125,6 +137,20 @@ public:
     }
 
 private:
+    // A client message about window, of that type, sent to destination.
+    void send(xcb_window_t destination, xcb_window_t window, const char *type, std::initializer_list<quint32> data,
+              quint32 mask)
+    {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(connection, 0, destination, mask, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+
     xcb_connection_t *connection;
     xcb_window_t root = 0;
 };
@@ -162,6 +188,9 @@ class TestProgramWindow : public QObject
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = ProgramRun::environment();
+        // The desktop says who it is.
+        environment.remove("SWAYSOCK");
+        environment.remove("XDG_CURRENT_DESKTOP");
         for (const QString &name : desktop.keys())
             environment.insert(name, desktop.value(name));
         environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -196,6 +225,7 @@ class TestProgramWindow : public QObject
         desktop.insert("XAUTHORITY", kwin->x11Authority());
         desktop.insert("XDG_RUNTIME_DIR", kwin->runtimeDir());
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", kwin->busAddress());
+        desktop.insert("XDG_CURRENT_DESKTOP", "KDE");
         qputenv("XAUTHORITY", kwin->x11Authority());
         display = std::make_unique<Display>(kwin->x11Display());
         return true;
@@ -228,6 +258,8 @@ class TestProgramWindow : public QObject
         desktop = QProcessEnvironment();
         desktop.insert("DISPLAY", QString::fromLatin1(name));
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
+        desktop.insert("SWAYSOCK", sway->socket());
+        desktop.insert("XDG_CURRENT_DESKTOP", "sway");
         qunsetenv("XAUTHORITY");
         display = std::make_unique<Display>(name);
         return true;
@@ -377,6 +409,9 @@ private slots:
         windowBehindAnother(program, other);
         secondStart(launch());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        // Where KWin looks for the window's desktop entry on X11.
+        QCOMPARE(display->property(display->activeWindow(), display->atom("_KDE_NET_WM_DESKTOP_FILE")),
+                 QByteArray("corvanelle-r7"));
         end(program, other);
     }
 
@@ -441,7 +476,7 @@ private slots:
         std::unique_ptr<QProcess> program;
         QProcess other;
         windowBehindAnother(program, other);
-        const QByteArray line = "and the desktop kept the focus elsewhere";
+        const QByteArray line = "and sway kept the focus elsewhere";
         secondStart(launch());
         QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
         QCOMPARE(ProgramRun::countInLog("with the start's activation token"), 1);
@@ -477,6 +512,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(display->activeWindow(), window, 10000);
         display->close(window);
         QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+        ProgramRun::stop(*program);
+    }
+
+    // A full-screen window that was closed (minimised, as full-screen
+    // windows are) comes back full screen at a second start.
+    void fullScreenWindowComesBackFullScreen()
+    {
+        useOpenbox();
+        auto program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        const xcb_window_t window = display->activeWindow();
+        display->makeFullScreen(window);
+        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        // The program hears of it after the test does.
+        QTest::qWait(1000);
+        display->close(window);
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 3, 10000);
+        secondStart(QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        // And stays so.
+        QTest::qWait(1000);
+        QVERIFY(display->isFullScreen(window));
+        ProgramRun::stop(*program);
+    }
+
+    // sway keeps no minimised windows: closing there hides the window, the
+    // program goes on and says once how the window comes back, and a second
+    // start shows it.
+    void closingOnSwayHidesUntilASecondStart()
+    {
+        if (!PrivateSway::installed())
+            QSKIP("sway is not installed (tools/setup.sh installs it)");
+        QVERIFY(useSway());
+        const QByteArray line = "starting the program again brings the window back";
+        auto program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        const xcb_window_t window = display->activeWindow();
+        for (int close = 1; close <= 2; ++close) {
+            display->close(window);
+            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+            QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
+            QCOMPARE(program->state(), QProcess::Running);
+            secondStart(QByteArray());
+            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        }
+        QCOMPARE(ProgramRun::countInLog(line), 1);
         ProgramRun::stop(*program);
     }
 };

@@ -17,6 +17,7 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "UpdateClock.h"
+#include "WindowClosing.h"
 
 #include "AppStyleSheet.h"
 #include "ConnectedMouse.h"
@@ -25,6 +26,7 @@
 #include "OnlineState.h"
 #include "ProcessStateGuard.h"
 #include "ProfileFixture.h"
+#include "QuitCheck.h"
 #include "SimulatedMouse.h"
 #include "TestHttpServer.h"
 #include "UrlRecorder.h"
@@ -34,6 +36,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -357,6 +360,30 @@ private slots:
         QVERIFY(WidgetDriver::click(&popup, "check_updates"));
         QCOMPARE(dialogs.seen.size(), 1);
         QVERIFY(dialogs.seen.first().contains("Could not connect."));
+        QVERIFY(popup.isHidden());
+    }
+
+    // "Quit" is there only while no tray holds the icon, and ends the program.
+    void quitOnlyWithoutATray_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void quitOnlyWithoutATray()
+    {
+        QFETCH(bool, tray);
+        WindowClosing::setTrayShown(tray);
+        PopupInformation popup(nullptr, nullptr);
+        showPopup(&popup);
+        auto *quit = WidgetDriver::child<QLabel>(&popup, "quit");
+        QVERIFY(quit);
+        QCOMPARE(quit->isVisible(), !tray);
+        WindowClosing::setTrayShown(false);
+        if (tray)
+            return;
+        QVERIFY(quit->geometry().bottom() < popup.height());
+        QVERIFY(QuitCheck::endsTheEventLoop([&popup] { QVERIFY(WidgetDriver::click(&popup, "quit")); }));
         QVERIFY(popup.isHidden());
     }
 
