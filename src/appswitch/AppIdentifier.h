@@ -33,8 +33,9 @@ public:
 
     WindowSystem &windowSystem() const { return windows; }
 
-    // The executable file name of a process (C:\Tools\Editor.EXE gives
-    // Editor.EXE), or an empty string.
+    // The program's name of a process: its executable's file name, for a
+    // Windows program run by Wine its Windows executable's (Game.exe); or an
+    // empty string.
     QString identifyApp(quint32 processId);
     // The name that the system's process list gives for a process whose
     // executable cannot be read: the kernel's short name.
@@ -61,8 +62,8 @@ public:
 
 private:
     // The "Icon" of the first desktop entry (the user's folder first) whose
-    // program ("TryExec", else the first argument of "Exec") is the path or
-    // its file name; empty when none.
+    // program ("TryExec", else the first argument of "Exec") is the path,
+    // links resolved on both sides, or its file name; empty when none.
     QString desktopEntryIcon(const QString &executablePath);
 
     WindowSystem &windows;
