@@ -9,6 +9,9 @@
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,8 +171,27 @@ QStringList ProcessTools::mappedWindowsExecutables(quint32 processId) const
 
 quint64 ProcessTools::startTime(quint32 processId) const
 {
-    // The start time is the 22nd field; the list begins at the 3rd.
-    return statFields(procPath(processId, "stat")).value(19).toULongLong();
+    // Read at every focus change to a Windows program: kept to the system's
+    // calls, without the file classes' buffers.
+    const int file = ::open(QFile::encodeName(procPath(processId, "stat")).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return 0;
+    char line[1024];
+    const ssize_t length = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    if (length <= 0)
+        return 0;
+    line[length] = '\0';
+    // The start time is the 22nd field, the 20th after the name, each field
+    // after one blank.
+    const char *field = std::strrchr(line, ')');
+    for (int blanks = 0; field && blanks < 20; ++field) {
+        if (*field == '\0')
+            return 0;
+        if (*field == ' ')
+            ++blanks;
+    }
+    return field ? std::strtoull(field, nullptr, 10) : 0;
 }
 
 QList<quint32> ProcessTools::processIds() const
