@@ -300,12 +300,10 @@ QList<quint32> ProcessTools::findProcesses(const QString &programName) const
     if (programName.isEmpty())
         return found;
     const QString shortForm = QString::fromLocal8Bit(programName.toLocal8Bit().left(shortNameBytes));
-    const Qt::CaseSensitivity shortCase = isWindowsName(programName) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const QList<quint32> ids = processIds();
     for (const quint32 id : ids) {
         const QString name = this->programName(id);
-        const bool matches = name.isEmpty() ? shortName(id).compare(shortForm, shortCase) == 0
-                                            : sameProgram(name, programName);
+        const bool matches = name.isEmpty() ? shortName(id) == shortForm : name == programName;
         if (matches)
             found.append(id);
     }
@@ -329,12 +327,6 @@ bool ProcessTools::isWineLoader(const QString &fileName)
     static const QStringList loaders{QStringLiteral("wine"), QStringLiteral("wine64"),
                                      QStringLiteral("wine-preloader"), QStringLiteral("wine64-preloader")};
     return loaders.contains(fileName);
-}
-
-bool ProcessTools::sameProgram(const QString &one, const QString &other)
-{
-    const bool windows = isWindowsName(one) && isWindowsName(other);
-    return one.compare(other, windows ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0;
 }
 
 ProcessTools &ProcessTools::current()

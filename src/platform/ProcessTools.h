@@ -44,9 +44,9 @@ public:
     // executable cannot be read.
     QString programName(quint32 processId) const;
 
-    // The processes whose program has this name (see sameProgram); a process
-    // whose executable cannot be read counts by its short name, which holds
-    // the name's first 15 bytes.
+    // The processes whose program has this name (programName, letter case
+    // counting); a process whose executable cannot be read counts by its
+    // short name, which holds the name's first 15 bytes.
     QList<quint32> findProcesses(const QString &programName) const;
     bool isRunning(const QString &programName) const { return !findProcesses(programName).isEmpty(); }
     // Asks every process of that name to end and waits up to timeoutMs for
@@ -55,9 +55,6 @@ public:
 
     // Whether the file name is one of Wine's loaders.
     static bool isWineLoader(const QString &fileName);
-    // Whether two program names name one program: Windows names (*.exe)
-    // without regard to letter case, as Windows compares them; others exactly.
-    static bool sameProgram(const QString &one, const QString &other);
 
     // The process list the program's own questions use; tests put a fake
     // one in its place (null gives back the system's).

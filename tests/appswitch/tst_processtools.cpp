@@ -230,16 +230,15 @@ private slots:
         QCOMPARE(processes.programName(43), QString("EARLY.exe"));
     }
 
-    // Finding processes by program name: Windows names without regard to
-    // letter case, others exactly; an unreadable process by its short name;
-    // an ended one (a zombie) not at all.
+    // Finding processes by program name, a Windows program's by its .exe;
+    // an unreadable process by its short name.
     void findsProcessesByProgramName_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QList<quint32>>("found");
-        QTest::newRow("Windows name, another case") << "corvanelledriver.EXE" << QList<quint32>{10, 12};
-        QTest::newRow("native name, exact") << "editor" << QList<quint32>{20};
-        QTest::newRow("native name, another case") << "Editor" << QList<quint32>{};
+        QTest::newRow("a Windows program") << "CorvanelleDriver.exe" << QList<quint32>{10, 12};
+        QTest::newRow("letter case counts") << "corvanelledriver.EXE" << QList<quint32>{};
+        QTest::newRow("native name") << "editor" << QList<quint32>{20};
         QTest::newRow("the loader no longer names a Windows program") << "wine64" << QList<quint32>{};
     }
     void findsProcessesByProgramName()
