@@ -139,8 +139,9 @@ bool IdentifyBench::run(BenchTable &table)
     const double wineRatio = wineAgain.median() / wineYardstick.median();
     table.addTimes(QStringLiteral("identify: yardstick, a native program's executable file name"), nativeYardstick,
                    QStringLiteral("this benchmark's own process"));
-    table.addTimes(QStringLiteral("identify: a native program"), native, QStringLiteral("%1 the yardstick").arg(ratio(nativeRatio)),
-                   QStringLiteral("<= %1x").arg(nativeGoal), BenchTable::check(nativeRatio <= nativeGoal));
+    table.addTimes(QStringLiteral("identify: a native program"), native,
+                   QStringLiteral("%1 the yardstick").arg(ratio(nativeRatio)), QStringLiteral("<= %1x").arg(nativeGoal),
+                   BenchTable::check(nativeRatio <= nativeGoal));
     table.addTimes(QStringLiteral("identify: yardstick, a Wine program's executable file name (wine64)"), wineYardstick,
                    QStringLiteral("Wine's cmd.exe"));
     table.addTimes(QStringLiteral("identify: a Wine program seen the first time"), wineFirst,

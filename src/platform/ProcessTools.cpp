@@ -48,10 +48,10 @@ bool isWindowsName(const QString &name)
 bool isWineHelper(const QString &name)
 {
     static const QStringList helpers{
-        QStringLiteral("start.exe"),     QStringLiteral("services.exe"),  QStringLiteral("winedevice.exe"),
-        QStringLiteral("plugplay.exe"),  QStringLiteral("svchost.exe"),   QStringLiteral("rpcss.exe"),
-        QStringLiteral("steam.exe"),     QStringLiteral("wineboot.exe"),  QStringLiteral("winemenubuilder.exe"),
-        QStringLiteral("conhost.exe"),   QStringLiteral("ntoskrnl.exe")};
+        QStringLiteral("start.exe"),    QStringLiteral("services.exe"), QStringLiteral("winedevice.exe"),
+        QStringLiteral("plugplay.exe"), QStringLiteral("svchost.exe"),  QStringLiteral("rpcss.exe"),
+        QStringLiteral("steam.exe"),    QStringLiteral("wineboot.exe"), QStringLiteral("winemenubuilder.exe"),
+        QStringLiteral("conhost.exe"),  QStringLiteral("ntoskrnl.exe")};
     return helpers.contains(name, Qt::CaseInsensitive);
 }
 
@@ -66,18 +66,23 @@ bool isWineOwn(const QString &path)
            || path.contains(QLatin1String("/drive_c/windows/"), Qt::CaseInsensitive) || isWineHelper(fileNameOf(path));
 }
 
-// The fields of /proc/PID/stat after the name, from the state on; empty when
-// it cannot be read. The name may hold blanks and parentheses.
-QList<QByteArray> statFields(const QString &path)
+// What /proc/PID/stat holds after the process's name (which may hold blanks
+// and parentheses), from the blank before the state on; empty when it cannot
+// be read. Read at every focus change to a Windows program: kept to the
+// system's calls, without the file classes' buffers.
+QByteArray statAfterName(const QString &path)
 {
-    QFile stat(path);
-    if (!stat.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray line = stat.read(1024);
-    const int nameEnd = line.lastIndexOf(')');
-    if (nameEnd < 0)
-        return {};
-    return line.mid(nameEnd + 1).simplified().split(' ');
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return QByteArray();
+    char line[1024];
+    const ssize_t length = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    if (length <= 0)
+        return QByteArray();
+    line[length] = '\0';
+    const char *nameEnd = std::strrchr(line, ')');
+    return nameEnd ? QByteArray(nameEnd + 1) : QByteArray();
 }
 
 } // namespace
@@ -97,11 +102,11 @@ bool ProcessTools::hasEnded(const QString &entry) const
 {
     // A process that has ended but is not yet reaped by its parent (a zombie)
     // keeps its folder and its name: it is not running.
-    const QList<QByteArray> fields = statFields(procFolder + QLatin1Char('/') + entry + QStringLiteral("/stat"));
+    const QByteArray fields = statAfterName(procFolder + QLatin1Char('/') + entry + QStringLiteral("/stat"));
     if (fields.isEmpty())
         return true;
-    const QByteArray &state = fields.first();
-    return state == "Z" || state == "X";
+    const char state = fields.size() > 1 ? fields.at(1) : ' ';
+    return state == 'Z' || state == 'X';
 }
 
 QString ProcessTools::executablePath(quint32 processId) const
@@ -171,27 +176,17 @@ QStringList ProcessTools::mappedWindowsExecutables(quint32 processId) const
 
 quint64 ProcessTools::startTime(quint32 processId) const
 {
-    // Read at every focus change to a Windows program: kept to the system's
-    // calls, without the file classes' buffers.
-    const int file = ::open(QFile::encodeName(procPath(processId, "stat")).constData(), O_RDONLY | O_CLOEXEC);
-    if (file < 0)
-        return 0;
-    char line[1024];
-    const ssize_t length = ::read(file, line, sizeof line - 1);
-    ::close(file);
-    if (length <= 0)
-        return 0;
-    line[length] = '\0';
     // The start time is the 22nd field, the 20th after the name, each field
     // after one blank.
-    const char *field = std::strrchr(line, ')');
-    for (int blanks = 0; field && blanks < 20; ++field) {
-        if (*field == '\0')
+    const QByteArray fields = statAfterName(procPath(processId, "stat"));
+    int at = 0;
+    for (int blanks = 0; blanks < 20; ++at) {
+        if (at >= fields.size())
             return 0;
-        if (*field == ' ')
+        if (fields.at(at) == ' ')
             ++blanks;
     }
-    return field ? std::strtoull(field, nullptr, 10) : 0;
+    return std::strtoull(fields.constData() + at, nullptr, 10);
 }
 
 QList<quint32> ProcessTools::processIds() const
@@ -324,8 +319,8 @@ bool ProcessTools::endProcesses(const QString &programName, int timeoutMs)
 
 bool ProcessTools::isWineLoader(const QString &fileName)
 {
-    static const QStringList loaders{QStringLiteral("wine"), QStringLiteral("wine64"),
-                                     QStringLiteral("wine-preloader"), QStringLiteral("wine64-preloader")};
+    static const QStringList loaders{QStringLiteral("wine"), QStringLiteral("wine64"), QStringLiteral("wine-preloader"),
+                                     QStringLiteral("wine64-preloader")};
     return loaders.contains(fileName);
 }
 

@@ -223,8 +223,9 @@ private slots:
         qApp->setStyleSheet(sheet);
         LinkProfile dialog(nullptr, {"Linked.exe"}, "Work", "tamsel");
         QCOMPARE(WidgetDriver::child<QLabel>(&dialog, "label")->text(), QString("Link App to Work profile"));
-        QCOMPARE(listTexts(&dialog), (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D", "Calculator",
-                                                  "Editor", "Game", "OtherGame", "TinyGame", "linked", "notes"}));
+        QCOMPARE(listTexts(&dialog),
+                 (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D", "Calculator", "Editor",
+                              "Game", "OtherGame", "TinyGame", "linked", "notes"}));
         const QList<QCheckBox *> rows = boxes(&dialog);
         QStringList names;
         for (const QCheckBox *box : rows)

@@ -54,8 +54,8 @@ public:
         quint64 address = 0x140000000;
         for (const QString &path : process.mapped) {
             for (const char *rights : {"r--p", "r-xp"}) {
-                maps += QByteArray::number(address, 16) + '-' + QByteArray::number(address + 0x1000, 16) + ' '
-                        + rights + " 00000000 fe:00 1234                       " + path.toUtf8() + '\n';
+                maps += QByteArray::number(address, 16) + '-' + QByteArray::number(address + 0x1000, 16) + ' ' + rights
+                        + " 00000000 fe:00 1234                       " + path.toUtf8() + '\n';
                 address += 0x1000;
             }
             maps += "7f0000000000-7f0000001000 r--p 00000000 fe:00 99     /usr/lib/x86_64-linux-gnu/libc.so.6\n";
@@ -148,22 +148,32 @@ private slots:
         const QString prefix = "/home/u/.wine/drive_c/";
         QTest::newRow("native program") << Process{"/usr/bin/gedit", {"gedit"}, "gedit", {}} << "gedit";
         QTest::newRow("wine with a Unix path")
-            << Process{wine64, {games + "TinyGame.exe", "First title"}, "TinyGame.exe",
+            << Process{wine64,
+                       {games + "TinyGame.exe", "First title"},
+                       "TinyGame.exe",
                        {wineModules + "ntdll.dll", games + "TinyGame.exe", wineModules + "user32.dll"}}
             << "TinyGame.exe";
         QTest::newRow("wine start: a Windows path in another case, the name as on disk")
-            << Process{wine64, {"C:\\GAMES\\OTHERGAME\\OTHERGAME.EXE"}, "OTHERGAME.EXE",
+            << Process{wine64,
+                       {"C:\\GAMES\\OTHERGAME\\OTHERGAME.EXE"},
+                       "OTHERGAME.EXE",
                        {prefix + "Games/OtherGame/OtherGame.exe"}}
             << "OtherGame.exe";
-        QTest::newRow("Wine's notepad") << Process{wine64, {"C:\\windows\\system32\\notepad.exe"}, "notepad.exe",
+        QTest::newRow("Wine's notepad") << Process{wine64,
+                                                   {"C:\\windows\\system32\\notepad.exe"},
+                                                   "notepad.exe",
                                                    {wineModules + "notepad.exe"}}
                                         << "notepad.exe";
         QTest::newRow("driver host: a kernel mapped under an .exe name below it")
-            << Process{wine64, {"C:\\windows\\system32\\winedevice.exe"}, "winedevice.exe",
+            << Process{wine64,
+                       {"C:\\windows\\system32\\winedevice.exe"},
+                       "winedevice.exe",
                        {wineModules + "ntoskrnl.exe", wineModules + "winedevice.exe"}}
             << "winedevice.exe";
         QTest::newRow("virtual desktop: explorer.exe with a game's file mapped for its icon")
-            << Process{wine64, {"C:\\windows\\system32\\explorer.exe", "/desktop=Game,800x600"}, "explorer.exe",
+            << Process{wine64,
+                       {"C:\\windows\\system32\\explorer.exe", "/desktop=Game,800x600"},
+                       "explorer.exe",
                        {games + "Game.exe", wineModules + "explorer.exe"}}
             << "explorer.exe";
         QTest::newRow("a launcher named it without suffix")
@@ -179,10 +189,13 @@ private slots:
             << "ntoskrnl.exe";
         QTest::newRow("Proton's preloader, a library with blanks, a replaced file")
             << Process{"/home/u/.steam/steam/steamapps/common/Proton 8.0/files/bin/wine64-preloader",
-                       {"C:\\Program Files\\Tiny Game\\TinyGame.exe"}, "TinyGame.exe",
+                       {"C:\\Program Files\\Tiny Game\\TinyGame.exe"},
+                       "TinyGame.exe",
                        {"/home/u/.steam/steam/steamapps/common/Tiny Game/TinyGame.exe (deleted)"}}
             << "TinyGame.exe";
-        QTest::newRow("32-bit loader") << Process{"/usr/lib/wine/wine-preloader", {"C:\\Old\\Old.exe"}, "Old.exe",
+        QTest::newRow("32-bit loader") << Process{"/usr/lib/wine/wine-preloader",
+                                                  {"C:\\Old\\Old.exe"},
+                                                  "Old.exe",
                                                   {prefix + "Old/Old.exe"}}
                                        << "Old.exe";
         QTest::newRow("nothing mapped: the command line's name")
@@ -192,8 +205,8 @@ private slots:
             << "wine64";
         QTest::newRow("nothing mapped, no Windows name") << Process{wine64, {"wine64"}, "wine64", {}} << "wine64";
         QTest::newRow("nothing else readable") << Process{wine64, {}, QString(), {}} << "wine64";
-        QTest::newRow("another user's process: no executable") << Process{QString(), {"Game.exe"}, "Game.exe", {}}
-                                                               << QString();
+        QTest::newRow("another user's process: no executable")
+            << Process{QString(), {"Game.exe"}, "Game.exe", {}} << QString();
         QTest::newRow("a native program beside a Windows name")
             << Process{"/usr/bin/winecfg-helper", {"C:\\Game.exe"}, "winecfg-helper", {games + "Game.exe"}}
             << "winecfg-helper";
@@ -247,7 +260,8 @@ private slots:
         QFETCH(QList<quint32>, found);
         QTemporaryDir folder;
         RecordedProc proc(folder);
-        QVERIFY(proc.add(10, {wine64, {"C:\\D\\CorvanelleDriver.exe"}, "CorvanelleDrive", {"/d/CorvanelleDriver.exe"}}));
+        QVERIFY(
+            proc.add(10, {wine64, {"C:\\D\\CorvanelleDriver.exe"}, "CorvanelleDrive", {"/d/CorvanelleDriver.exe"}}));
         QVERIFY(proc.add(11, {wine64, {"C:\\G\\Game.exe"}, "Game.exe", {"/g/Game.exe"}}));
         QVERIFY(proc.add(12, {QString(), {}, "CorvanelleDrive", {}}));
         QVERIFY(proc.add(20, {"/usr/bin/editor", {"editor"}, "editor", {}}));

@@ -151,10 +151,11 @@ public:
             QFile file(script);
             if (!file.open(QIODevice::WriteOnly))
                 return false;
-            file.write("export WINEPREFIX=\"" + QFile::encodeName(sway.folderPath()) + "/prefix\" WINEDEBUG=-all\n"
-                       "export WINEDLLOVERRIDES=\"mscoree,mshtml,winemenubuilder.exe=\"\n"
-                       "[ \"$1\" = boot ] && exec sh -c 'wine wineboot --init && touch \"$WINEPREFIX.booted\"'\n"
-                       "exec \"$@\"\n");
+            file.write("export WINEPREFIX=\"" + QFile::encodeName(sway.folderPath())
+                       + "/prefix\" WINEDEBUG=-all\n"
+                         "export WINEDLLOVERRIDES=\"mscoree,mshtml,winemenubuilder.exe=\"\n"
+                         "[ \"$1\" = boot ] && exec sh -c 'wine wineboot --init && touch \"$WINEPREFIX.booted\"'\n"
+                         "exec \"$@\"\n");
         }
         return sway.exec("sh " + script + ' ' + arguments);
     }
@@ -220,7 +221,8 @@ class TestWineForeground : public QObject
         QElapsedTimer took;
         took.start();
         const auto allShown = [&] {
-            return std::all_of(titles.begin(), titles.end(), [&](const QString &title) { return desktop.isShown(title); });
+            return std::all_of(titles.begin(), titles.end(),
+                               [&](const QString &title) { return desktop.isShown(title); });
         };
         while (!allShown() && took.elapsed() < windowMs)
             QTest::qWait(200);
@@ -292,7 +294,8 @@ private slots:
         QVERIFY2(QFileInfo::exists(R7_WINDOWS_WINDOW),
                  "the Windows test program was not built: x86_64-w64-mingw32-gcc (package gcc-mingw-w64-x86-64, "
                  "tools/setup.sh installs it) was missing when the build was configured");
-        QVERIFY2(!QStandardPaths::findExecutable("wine").isEmpty(), "wine is not installed (tools/setup.sh installs it)");
+        QVERIFY2(!QStandardPaths::findExecutable("wine").isEmpty(),
+                 "wine is not installed (tools/setup.sh installs it)");
         QVERIFY(folder.isValid());
 
         // One program under two names, the second in a folder with a blank.
@@ -315,8 +318,9 @@ private slots:
         QSettings(settingsPath(), QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
 
         // Should the test die before its end, its Wine programs go with it.
-        QProcess &watch = start("sh", {"-c", "while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; exec wineserver -k",
-                                       QString::number(QCoreApplication::applicationPid())},
+        QProcess &watch = start("sh",
+                                {"-c", "while kill -0 \"$0\" 2>/dev/null; do sleep 1; done; exec wineserver -k",
+                                 QString::number(QCoreApplication::applicationPid())},
                                 wine);
         QVERIFY(watch.waitForStarted());
     }
@@ -353,8 +357,9 @@ private slots:
         QVERIFY(desktop.start());
         QProcessEnvironment environment = wine;
         environment.insert("DISPLAY", desktop.display());
-        openWindows(desktop, games() + "/TinyGame.exe", games() + "/Other Game/OtherGame.exe",
-                    [&](const QStringList &arguments) { return start("wine", arguments, environment).waitForStarted(); });
+        openWindows(
+            desktop, games() + "/TinyGame.exe", games() + "/Other Game/OtherGame.exe",
+            [&](const QStringList &arguments) { return start("wine", arguments, environment).waitForStarted(); });
         if (!QTest::currentTestFailed())
             followFocusAndList<X11WindowSystem>(desktop);
         endWine();
@@ -372,9 +377,8 @@ private slots:
         // The prefix made first, as the two programs would race to make it.
         QVERIFY(desktop.wine("boot"));
         QTRY_VERIFY_WITH_TIMEOUT(desktop.booted(), prefixMs);
-        openWindows(desktop, tiny, other, [&](const QStringList &arguments) {
-            return desktop.wine("wine " + arguments.join(' '));
-        });
+        openWindows(desktop, tiny, other,
+                    [&](const QStringList &arguments) { return desktop.wine("wine " + arguments.join(' ')); });
         if (!QTest::currentTestFailed())
             followFocusAndList<SwayWindowSystem>(desktop);
         QVERIFY(desktop.wine("wineserver -k"));
