@@ -10,8 +10,9 @@
 
 class ProcessTools;
 
-// Works out which application the user is in: the executable file name of the
-// process that owns the foreground window, without the ignored names, announced
+// Works out which application the user is in: the program's name of the
+// process that owns the foreground window (its executable's file name, a
+// Windows program's .exe under Wine), without the ignored names, announced
 // through ForegroundWrapper. Two fall-backs: a recheck of the foreground window
 // for a while after each announcement (focus changes that raise no notice),
 // and a repeated search of a frame host window for its child of another
