@@ -1,5 +1,13 @@
 #include "X11Activation.h"
 
+#include "ToolkitPlatform.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,6 +68,56 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
     }
 }
 
+constexpr int idKeptMs = 60000;
+
+// Waits for the first main window to show; see finishLaunchOnFirstWindow.
+class FirstWindowLaunch : public QObject
+{
+public:
+    FirstWindowLaunch(const QByteArray &startupId, QObject *parent)
+        : QObject(parent)
+        , m_startupId(startupId)
+    {
+        // Launchers give up on a launch within half a minute; a window shown
+        // later (a start into the tray opened by a second start, which
+        // brings an id of its own) is not this launch's.
+        QTimer::singleShot(idKeptMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Sent before the window maps.
+        if (event->type() != QEvent::Show || !watched->isWindowType() || m_done)
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        const Qt::WindowFlags flags = window->flags();
+        if ((flags & Qt::WindowType_Mask) != Qt::Window
+            || (flags & (Qt::BypassWindowManagerHint | Qt::X11BypassWindowManagerHint)))
+            return false;
+        m_done = true;
+        const auto id = quint32(window->winId());
+        setStartupId(id, m_startupId);
+        // After the toolkit has mapped it, so that the window manager reads the
+        // id while the launch is still known.
+        QPointer<QWindow> shown(window);
+        const QByteArray startupId = m_startupId;
+        QTimer::singleShot(0, this, [this, shown, id, startupId] {
+            const Connection x;
+            if (shown && x.ok()) {
+                sendRemove(x, id, startupId);
+                x.sync();
+            }
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    QByteArray m_startupId;
+    bool m_done = false;
+};
+
 } // namespace
 
 quint32 launchTime(const QByteArray &startupId)
@@ -77,7 +135,8 @@ bool isUsable(const QByteArray &startupId)
     if (startupId.isEmpty() || startupId.size() > maximumIdLength)
         return false;
     for (const char c : startupId) {
-        if (c <= ' ' || c > '~')
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7f)
             return false;
     }
     return true;
@@ -120,6 +179,14 @@ bool requestActivation(quint32 window, const QByteArray &startupId)
     sendRemove(x, window, startupId);
     x.sync();
     return true;
+}
+
+void finishLaunchOnFirstWindow(const QByteArray &startupId)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !isUsable(startupId) || !ToolkitPlatform::onX11() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    application->installEventFilter(new FirstWindowLaunch(startupId, application));
 }
 
 std::optional<bool> isActive(quint32 window)

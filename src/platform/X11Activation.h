@@ -18,11 +18,12 @@ namespace X11Activation {
 // has none.
 quint32 launchTime(const QByteArray &startupId);
 
-// The longest startup id handed on: launchers' ids are short words.
+// The longest startup id handed on: launchers' ids are short.
 constexpr int maximumIdLength = 512;
 
-// Whether a startup id is one to hand on: printable, without blanks, and of
-// a sane length.
+// Whether a startup id is one to hand on: of a sane length and without
+// control characters. Blanks and UTF-8 are allowed: GNOME Shell's ids carry
+// the entry's name ("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME9").
 bool isUsable(const QByteArray &startupId);
 
 // Sets the window's _NET_STARTUP_ID: a window manager reads it when the window
@@ -34,6 +35,14 @@ bool setStartupId(quint32 window, const QByteArray &startupId);
 // (_NET_ACTIVE_WINDOW, source 1) at the id's launch time, when it has one;
 // then tells the launcher's feedback that the launch is over ("remove").
 bool requestActivation(quint32 window, const QByteArray &startupId);
+
+// For a start that a launcher gave a startup id: the first main window the
+// program shows within a minute carries the id as it maps (the window
+// manager weighs the launch's time for the focus), and the launcher's
+// feedback ends once it is shown. Does nothing without an X11 display or for an unusable id. The
+// toolkit's own ending leaves the id unquoted, which a window manager cannot
+// read for an id with blanks, as GNOME Shell's are.
+void finishLaunchOnFirstWindow(const QByteArray &startupId);
 
 // Whether the window manager holds the window for the active one
 // (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <xcb/xcb.h>
+#include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
 
 struct X11WindowSystem::Connection
@@ -14,6 +15,8 @@ struct X11WindowSystem::Connection
     xcb_ewmh_connection_t ewmh{};
     int screen = 0;
     xcb_window_t root = 0;
+    // The server tells the process id of a window's client (X-Resource 1.2).
+    bool clientIds = false;
 
     ~Connection()
     {
@@ -27,6 +30,18 @@ namespace {
 
 // Window trees are shallow; a deeper one is a loop or a broken server.
 constexpr int maximumTreeDepth = 64;
+
+bool hasClientIds(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_res_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_res_query_version_reply_t *version =
+        xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr);
+    const bool ok = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    std::free(version);
+    return ok;
+}
 
 } // namespace
 
@@ -64,6 +79,7 @@ X11WindowSystem::Connection *X11WindowSystem::connection()
         return nullptr;
     }
     opened->root = opened->ewmh.screens[opened->screen]->root;
+    opened->clientIds = hasClientIds(opened->connection);
     x = std::move(opened);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &X11WindowSystem::close);
@@ -104,9 +120,36 @@ quint32 X11WindowSystem::windowProcessId(WindowId window)
     Connection *c = window ? connection() : nullptr;
     if (!c)
         return 0;
+    // _NET_WM_PID is the id in the client's own PID namespace: a program in a
+    // sandbox or container names some other process of ours, or none. The
+    // server knows the id of a local client's process as this system sees
+    // it; the property only stands in where it does not (a remote client, a
+    // server without the extension). Both are asked at once.
+    xcb_res_query_client_ids_cookie_t clientCookie{};
+    if (c->clientIds) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        clientCookie = xcb_res_query_client_ids(c->connection, 1, &spec);
+    }
+    const xcb_get_property_cookie_t propertyCookie = xcb_ewmh_get_wm_pid(&c->ewmh, window);
     uint32_t pid = 0;
     xcb_generic_error_t *error = nullptr;
-    if (!xcb_ewmh_get_wm_pid_reply(&c->ewmh, xcb_ewmh_get_wm_pid(&c->ewmh, window), &pid, &error))
+    if (c->clientIds) {
+        if (xcb_res_query_client_ids_reply_t *reply =
+                xcb_res_query_client_ids_reply(c->connection, clientCookie, &error)) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem && !pid;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                    && xcb_res_client_id_value_value_length(it.data) == 1)
+                    pid = *xcb_res_client_id_value_value(it.data);
+            }
+            std::free(reply);
+        }
+        std::free(error);
+        error = nullptr;
+    }
+    if (pid)
+        xcb_discard_reply(c->connection, propertyCookie.sequence);
+    else if (!xcb_ewmh_get_wm_pid_reply(&c->ewmh, propertyCookie, &pid, &error))
         pid = 0;
     std::free(error);
     readQueuedEventsLater();

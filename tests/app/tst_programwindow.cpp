@@ -1,9 +1,11 @@
 // The real program's window on desktops of the test's own, as their users
-// meet it: openbox on an X server, KWin and sway (with XWayland, where the
-// program's window is an X11 window). A second start brings the running
-// window forward; the test plays the launcher, which hands the start a
-// startup id stamped with the time of the user's action. Closing the window
+// meet it: openbox on an X server, KWin, sway and GNOME Shell (with XWayland,
+// where the program's window is an X11 window). A second start brings the
+// running window forward; the test plays the launcher, which hands the start
+// a startup id stamped with the time of the user's action, or has GNOME
+// Shell start the program through its desktop entry. Closing the window
 // where the desktop has no tray minimises it.
+#include "HeadlessGnomeShell.h"
 #include "KWinSession.h"
 #include "OpenboxDesktop.h"
 #include "PrivateSway.h"
@@ -12,8 +14,10 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdlib>
 #include <memory>
 #include <xcb/xcb.h>
@@ -150,6 +154,7 @@ class TestProgramWindow : public QObject
     std::unique_ptr<Desktop> openbox;
     std::unique_ptr<KWinSession> kwin;
     std::unique_ptr<PrivateSway> sway;
+    std::unique_ptr<HeadlessGnomeShell> gnome;
     // The desktop the case runs on, and the test's connection to its X server.
     QProcessEnvironment desktop;
     std::unique_ptr<Display> display;
@@ -228,12 +233,71 @@ class TestProgramWindow : public QObject
         return true;
     }
 
+    bool useGnomeShell()
+    {
+        if (!gnome) {
+            gnome = std::make_unique<HeadlessGnomeShell>();
+            if (!gnome->start()) {
+                qWarning().noquote() << gnome->log();
+                return false;
+            }
+            if (!gnome->hideOverview())
+                return false;
+        }
+        const QProcessEnvironment client = gnome->clientEnvironment(false);
+        desktop = QProcessEnvironment();
+        for (const char *name : {"DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+            desktop.insert(name, client.value(name));
+        qputenv("XAUTHORITY", client.value("XAUTHORITY").toUtf8());
+        display = std::make_unique<Display>(client.value("DISPLAY").toUtf8());
+        return true;
+    }
+
+    // The shipped desktop entry, running the built program.
+    QString desktopEntry()
+    {
+        QFile source(R7_DESKTOP_ENTRY);
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        const QString program = QStringLiteral(R7_APP_EXECUTABLE);
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace("@R7_EXEC@", '"' + program + '"').replace("@R7_TRYEXEC@", program);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+        QDir().mkpath(folder);
+        QFile entry(folder + "/corvanelle-r7.desktop");
+        if (!entry.open(QIODevice::WriteOnly) || entry.write(text.toUtf8()) < 0)
+            return {};
+        return entry.fileName();
+    }
+
+    // GNOME Shell starts the entry as its launcher does when the user picks
+    // it, at the time of the pick.
+    bool launchThroughShell(const QString &entry)
+    {
+        QString variables;
+        const QProcessEnvironment own = environment();
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_XCB_GL_INTEGRATION", "R7_UPDATE_SERVER", "ASAN_OPTIONS"})
+            variables += QStringLiteral("c.setenv('%1', '%2'); ").arg(name, own.value(name));
+        return gnome->eval(QStringLiteral("const c = global.create_app_launch_context("
+                                          "global.display.get_current_time_roundtrip(), -1); %1"
+                                          "Gio.DesktopAppInfo.new_from_filename('%2').launch([], c)")
+                               .arg(variables, entry))
+               == QLatin1String("true");
+    }
+
     // The program's window open and active, then another program's window
     // in front of it, into which the user types.
     void windowBehindAnother(std::unique_ptr<QProcess> &program, QProcess &other)
     {
         program = ProgramRun::start({}, environment());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        otherInFront(other);
+    }
+
+    // Another program's window in front of the program's, into which the
+    // user types.
+    void otherInFront(QProcess &other)
+    {
         QProcessEnvironment otherEnvironment = environment();
         otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0");
         other.setProcessEnvironment(otherEnvironment);
@@ -278,6 +342,7 @@ private slots:
         openbox.reset();
         kwin.reset();
         sway.reset();
+        gnome.reset();
     }
 
     void init()
@@ -313,6 +378,56 @@ private slots:
         secondStart(launch());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
         end(program, other);
+    }
+
+    // Started from its desktop entry by GNOME Shell, as from the dash or the
+    // overview: the launcher's feedback ends once the window shows, long
+    // before the shell would give up on it, and a second start through the
+    // entry brings the window forward over a window the user typed into.
+    void secondStartThroughTheEntryFocusesTheWindowOnGnome()
+    {
+        if (HeadlessGnomeShell::program().isEmpty())
+            QSKIP("gnome-shell is not installed");
+        QVERIFY(useGnomeShell());
+        const QString entry = desktopEntry();
+        QVERIFY(!entry.isEmpty());
+        const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
+        QVERIFY(launchThroughShell(entry));
+        const QString programPid =
+            QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
+                           ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
+                .arg(QString::fromLatin1(programClass));
+        QTRY_VERIFY_WITH_TIMEOUT(gnome->eval(programPid).toInt() > 0, 30000);
+        // Started by the shell, ended by its process id whatever happens,
+        // before the next case starts the program.
+        struct Ending
+        {
+            pid_t pid;
+            ~Ending()
+            {
+                if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+                    return;
+                (void)QTest::qWaitFor(
+                    [this] {
+                        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+                    },
+                    20000);
+            }
+        };
+        const Ending program{pid_t(gnome->eval(programPid).toInt())};
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        // The shell gives up on a launch after 15 s.
+        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+
+        QProcess other;
+        otherInFront(other);
+        QVERIFY(launchThroughShell(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+
+        other.kill();
+        other.waitForFinished();
     }
 
     // sway's default answers a request for the focus by marking the window

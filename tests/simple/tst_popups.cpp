@@ -322,9 +322,9 @@ private slots:
         QVERIFY(site.start());
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         site.serve(
-            "/vesk/public/windows/R7Driver.json",
-            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(site.url("/setup.exe").toString()).toUtf8());
-        site.serve("/setup.exe", QByteArray(5000, 'x'));
+            "/vesk/public/linux/R7Driver.json",
+            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(site.url("/setup.deb").toString()).toUtf8());
+        site.serve("/setup.deb", QByteArray(5000, 'x'));
         SWUpdate update;
         update.internetAccess();
         QVERIFY(OnlineState::set(&update, true));
@@ -337,12 +337,9 @@ private slots:
         popup.setSoftwareUpdateAvailable(true);
         showPopup(&popup);
         QCOMPARE(noticeText(popup), QString("New Driver Available"));
-        // The upgrade quits the program: the click runs inside the event loop
-        // that it ends.
-        QTimer::singleShot(0, this, [&popup] { QVERIFY(WidgetDriver::click(&popup, "update")); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(update.downloadFolder() + "3.1.0.2.exe")});
+        // The package goes to the desktop's package installer.
+        QVERIFY(WidgetDriver::click(&popup, "update"));
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(update.downloadFolder() + "3.1.0.2.deb")});
         QVERIFY(!FWUpdate::instance()->isBusy());
         // The firmware is still to be updated: the next press does it.
         QCOMPARE(noticeText(popup), QString("Firmware Update Required"));
