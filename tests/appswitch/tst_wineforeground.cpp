@@ -278,13 +278,16 @@ class TestWineForeground : public QObject
             QVERIFY(!ProcessTools::isWineLoader(announcement.at(0).toString()));
         ForegroundWrapper::instance()->stop();
 
-        // Each open Windows program is its own row, by its .exe.
+        // Each open Windows program is its own row, by its .exe; none is the
+        // loader's. (The desktop may list windows of its own besides.)
         LinkProfile dialog(nullptr, {}, "Work", "v");
         QStringList rows;
         for (const QCheckBox *box : dialog.findChildren<QCheckBox *>())
             rows.append(box->objectName());
-        rows.sort();
-        QCOMPARE(rows, (QStringList{"OtherGame.exe", "TinyGame.exe", "native-tool"}));
+        for (const QString &name : QStringList{"OtherGame.exe", "TinyGame.exe", "native-tool"})
+            QVERIFY2(rows.count(name) == 1, qPrintable(rows.join(", ")));
+        for (const QString &name : qAsConst(rows))
+            QVERIFY2(!ProcessTools::isWineLoader(name), qPrintable(rows.join(", ")));
     }
 
 private slots:
