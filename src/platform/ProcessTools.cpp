@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -253,7 +254,11 @@ QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
     // mapped executable is the file itself, its name as on disk.
     const QString argumentName = fileNameOf(firstArgument(processId));
     const QString argumentBase = isWindowsName(argumentName) ? argumentName.chopped(exeSuffix.size()) : argumentName;
-    const QStringList images = mappedWindowsExecutables(processId);
+    QStringList images = mappedWindowsExecutables(processId);
+    // Only files named *.exe, whatever a stand-in list gives.
+    images.erase(
+        std::remove_if(images.begin(), images.end(), [](const QString &image) { return !isWindowsName(image); }),
+        images.end());
     mapped = true;
     // The executable the command line names, with or without its suffix.
     if (!argumentBase.isEmpty()) {
