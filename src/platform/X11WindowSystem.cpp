@@ -2,9 +2,12 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QImage>
+#include <QPixmap>
 #include <QSocketNotifier>
 
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
 #include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
@@ -30,6 +33,36 @@ namespace {
 
 // Window trees are shallow; a deeper one is a loop or a broken server.
 constexpr int maximumTreeDepth = 64;
+
+// Any client may set _NET_WM_ICON: what is read of it, and each picture, has
+// a bound. Room for the largest picture and the usual smaller ones besides.
+constexpr uint32_t maximumIconSide = 1024;
+constexpr uint32_t maximumIconWords = 2 * 1024 * 1024;
+
+// The pictures of a _NET_WM_ICON value: each its width, its height, then its
+// pixels row by row as 0xAARRGGBB. A picture that is empty, too large or
+// longer than the value ends the list: what follows it cannot be told apart.
+QIcon iconFromWords(const uint32_t *words, uint32_t count)
+{
+    QIcon icon;
+    uint32_t at = 0;
+    while (count - at >= 2) {
+        const uint32_t width = words[at];
+        const uint32_t height = words[at + 1];
+        at += 2;
+        if (width == 0 || height == 0 || width > maximumIconSide || height > maximumIconSide
+            || width * height > count - at)
+            break;
+        QImage image(int(width), int(height), QImage::Format_ARGB32);
+        if (image.isNull())
+            break;
+        for (uint32_t row = 0; row < height; ++row)
+            std::memcpy(image.scanLine(int(row)), words + at + row * width, width * sizeof(uint32_t));
+        at += width * height;
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return icon;
+}
 
 bool hasClientIds(xcb_connection_t *connection)
 {
@@ -201,6 +234,28 @@ QVector<WindowSystem::WindowId> X11WindowSystem::topLevelWindows()
     std::free(error);
     readQueuedEventsLater();
     return windows;
+}
+
+QIcon X11WindowSystem::windowIcon(WindowId window)
+{
+    Connection *c = window ? connection() : nullptr;
+    if (!c)
+        return QIcon();
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c->connection,
+        xcb_get_property(c->connection, 0, window, c->ewmh._NET_WM_ICON, XCB_ATOM_CARDINAL, 0, maximumIconWords),
+        &error);
+    std::free(error);
+    QIcon icon;
+    // A longer value gives the pictures that fit in what was read.
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+        const auto *words = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        icon = iconFromWords(words, uint32_t(xcb_get_property_value_length(reply)) / sizeof(uint32_t));
+    }
+    std::free(reply);
+    readQueuedEventsLater();
+    return icon;
 }
 
 void X11WindowSystem::startWatching()

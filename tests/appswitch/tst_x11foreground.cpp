@@ -29,6 +29,19 @@ namespace {
 
 using Detector = DetectorFixture<X11WindowSystem, ProcessTools>;
 
+constexpr quint32 white = 0xffffffff;
+
+// A _NET_WM_ICON picture: its size, then pixels of one colour but the last,
+// white, which shows the rows in their place.
+QVector<quint32> picture(quint32 width, quint32 height, quint32 argb)
+{
+    QVector<quint32> words{width, height};
+    words.resize(int(2 + width * height));
+    std::fill(words.begin() + 2, words.end(), argb);
+    words.last() = white;
+    return words;
+}
+
 } // namespace
 
 class TestX11Foreground : public QObject
@@ -220,6 +233,69 @@ private slots:
         else
             QVERIFY(netWmPid(shown) != pid);
         ForegroundWrapper::instance()->stop();
+    }
+
+    // A window's icon is every well-formed picture of its _NET_WM_ICON, in
+    // their colours; malformed ones, which any client may set, give nothing
+    // from the first of them on.
+    void windowIconFromItsProperty_data()
+    {
+        QTest::addColumn<QVector<quint32>>("property"); // none set when empty
+        QTest::addColumn<QVector<QSize>>("sizes");
+        QTest::addColumn<QVector<quint32>>("colours");
+        const quint32 red = 0xffff0000, translucentBlue = 0x800000ff, green = 0xff00ff00;
+        const auto cut = [](QVector<quint32> words, int count) { return words.mid(0, words.size() - count); };
+        QTest::newRow("none") << QVector<quint32>() << QVector<QSize>() << QVector<quint32>();
+        QTest::newRow("one") << picture(16, 16, red) << QVector<QSize>{{16, 16}} << QVector<quint32>{red};
+        QTest::newRow("two") << picture(16, 16, red) + picture(32, 24, translucentBlue)
+                             << QVector<QSize>{{16, 16}, {32, 24}} << QVector<quint32>{red, translucentBlue};
+        QTest::newRow("largest allowed") << picture(1024, 1024, green) << QVector<QSize>{{1024, 1024}}
+                                         << QVector<quint32>{green};
+        QTest::newRow("more than is read")
+            << picture(1024, 1024, green) + picture(1024, 1024, red) + picture(16, 16, red)
+            << QVector<QSize>{{1024, 1024}} << QVector<quint32>{green};
+        QTest::newRow("size cut short") << QVector<quint32>{16} << QVector<QSize>() << QVector<quint32>();
+        QTest::newRow("zero width") << QVector<quint32>{0, 16} + picture(16, 16, red).mid(2) << QVector<QSize>()
+                                    << QVector<quint32>();
+        QTest::newRow("zero size after a picture") << picture(16, 16, red) + QVector<quint32>{0, 0}
+                                                          + picture(8, 8, green)
+                                                   << QVector<QSize>{{16, 16}} << QVector<quint32>{red};
+        QTest::newRow("pixels cut short") << cut(picture(16, 16, red), 1) << QVector<QSize>() << QVector<quint32>();
+        QTest::newRow("second cut short") << picture(16, 16, red) + cut(picture(32, 32, green), 1)
+                                          << QVector<QSize>{{16, 16}} << QVector<quint32>{red};
+        QTest::newRow("too wide") << picture(1025, 1, red) << QVector<QSize>() << QVector<quint32>();
+        QTest::newRow("too high") << picture(1, 1025, red) << QVector<QSize>() << QVector<quint32>();
+        // Their product is 0 in 32 bits.
+        QTest::newRow("size overflowing") << QVector<quint32>{65536, 65536} + picture(16, 16, red)
+                                          << QVector<QSize>() << QVector<quint32>();
+        QTest::newRow("largest size") << QVector<quint32>{0xffffffff, 0xffffffff, red, red} << QVector<QSize>()
+                                      << QVector<quint32>();
+    }
+    void windowIconFromItsProperty()
+    {
+        QFETCH(QVector<quint32>, property);
+        QFETCH(QVector<QSize>, sizes);
+        QFETCH(QVector<quint32>, colours);
+        const xcb_window_t window = createWindow(root(), 0);
+        if (!property.isEmpty()) {
+            xcb_change_property(wm, XCB_PROP_MODE_REPLACE, window, ewmh._NET_WM_ICON, XCB_ATOM_CARDINAL, 32,
+                                uint32_t(property.size()), property.constData());
+            sync();
+        }
+        X11WindowSystem windows;
+        const QIcon icon = windows.windowIcon(window);
+        QCOMPARE(icon.isNull(), sizes.isEmpty());
+        QCOMPARE(icon.availableSizes().toVector(), sizes);
+        for (int i = 0; i < sizes.size(); ++i) {
+            const QImage image = icon.pixmap(sizes.at(i)).toImage().convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(image.size(), sizes.at(i));
+            QCOMPARE(image.pixel(0, 0), colours.at(i));
+            QCOMPARE(image.pixel(image.width() - 1, 0), image.width() > 1 ? colours.at(i) : white);
+            QCOMPARE(image.pixel(image.width() - 1, image.height() - 1), white);
+        }
+        xcb_destroy_window(wm, window);
+        sync();
+        QVERIFY(windows.windowIcon(window).isNull());
     }
 
     void withoutDisplayNothingIsDetected()
