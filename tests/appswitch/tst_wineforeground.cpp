@@ -19,6 +19,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileIconProvider>
+#include <QLabel>
+#include <QLayout>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -28,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -288,6 +292,17 @@ class TestWineForeground : public QObject
             QVERIFY2(rows.count(name) == 1, qPrintable(rows.join(", ")));
         for (const QString &name : qAsConst(rows))
             QVERIFY2(!ProcessTools::isWineLoader(name), qPrintable(rows.join(", ")));
+        // On X11 a Windows program's row shows the icon Wine gives its window
+        // (from the program's), not the generic icon of a file.
+        if constexpr (std::is_same_v<Windows, X11WindowSystem>) {
+            for (const QString &path : {games() + "/TinyGame.exe", games() + "/Other Game/OtherGame.exe"}) {
+                const auto *box = dialog.findChild<QCheckBox *>(QFileInfo(path).fileName());
+                const auto *icon = qobject_cast<QLabel *>(box->parentWidget()->layout()->itemAt(0)->widget());
+                const QImage shown = icon->pixmap(Qt::ReturnByValue).toImage();
+                QVERIFY(!shown.isNull());
+                QVERIFY(shown != QFileIconProvider().icon(QFileInfo(path)).pixmap(shown.size()).toImage());
+            }
+        }
     }
 
 private slots:
