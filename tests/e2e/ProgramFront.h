@@ -1,0 +1,262 @@
+#pragma once
+// What a user of the program faces at a moment, told by the program's own
+// classes and object names: an open action list (the output picker's
+// searchable tree), an open choice list or pop-up menu of the widget kit, a
+// menu or pop-up panel, one of the program's dialogs, the toolkit's file
+// dialog, or else the program's windows. The random-input test spends its
+// events by it: where each lies on the screen, the rows of the open list, and
+// the controls that open the program's rarely seen windows.
+
+#include "ComboItemView.h"
+#include "ComboTree.h"
+#include "ComboTreeView.h"
+#include "MenuItemView.h"
+#include "MenuList.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QScreen>
+#include <QTreeView>
+#include <QVector>
+
+#include <algorithm>
+#include <iterator>
+
+namespace ProgramFront {
+
+enum class Kind {
+    Windows,       // nothing open over the program's windows
+    ActionList,    // the output picker's tree (ComboTree), open
+    ChoiceList,    // a ComboBox's pop-up list (ComboItemView)
+    MenuList,      // the widget kit's pop-up menu (MenuList)
+    Menu,          // a QMenu the program made (a profile's menu)
+    ToolkitMenu,   // a QMenu of the toolkit's own (an edit field's)
+    Panel,         // a pop-up panel of the program (main menu, mouse, information)
+    Dialog,        // one of the program's dialogs
+    FileDialog,    // the toolkit's file dialog: left at once
+};
+
+inline const char *name(Kind kind)
+{
+    switch (kind) {
+    case Kind::Windows:
+        return "windows";
+    case Kind::ActionList:
+        return "action list";
+    case Kind::ChoiceList:
+        return "choice list";
+    case Kind::MenuList:
+        return "pop-up menu";
+    case Kind::Menu:
+        return "menu";
+    case Kind::ToolkitMenu:
+        return "toolkit menu";
+    case Kind::Panel:
+        return "panel";
+    case Kind::Dialog:
+        return "dialog";
+    case Kind::FileDialog:
+        return "file dialog";
+    }
+    return "";
+}
+constexpr int kKinds = int(Kind::FileDialog) + 1;
+
+struct Front
+{
+    Kind kind = Kind::Windows;
+    // The open list, menu, panel or dialog; null over the windows.
+    QPointer<QWidget> widget;
+    // The rows of an open list.
+    QPointer<QAbstractItemView> list;
+};
+
+inline bool shown(const QWidget *widget)
+{
+    return widget && widget->isVisible() && !widget->isMinimized();
+}
+
+// Every window of the program, those embedded in a graphics scene too.
+inline QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (shown(window) && window->windowType() != Qt::ToolTip && window->windowType() != Qt::Desktop)
+            windows << window;
+    }
+    return windows;
+}
+
+inline bool isProgramClass(const QObject *object)
+{
+    return object->metaObject()->className()[0] != 'Q';
+}
+
+// A menu the program made and filled, as against the toolkit's own menu of
+// an edit field.
+inline bool isProgramMenu(const QMenu *menu)
+{
+    return menu->property("menu_type").isValid() || !menu->objectName().isEmpty()
+           || (menu->parentWidget() && isProgramClass(menu->parentWidget()));
+}
+
+inline Front current()
+{
+    const QList<QWidget *> windows = shownWindows();
+    // An open list is in front of the dialog or window it belongs to.
+    for (QWidget *window : windows) {
+        for (ComboTree *picker : window->findChildren<ComboTree *>()) {
+            if (picker->isPopupVisible() && shown(picker->popup()))
+                return {Kind::ActionList, picker->popup(), picker->treeView()};
+        }
+    }
+    for (QWidget *window : windows) {
+        if (auto *menu = qobject_cast<MenuList *>(window))
+            return {Kind::MenuList, menu, menu->findChild<MenuItemView *>()};
+    }
+    for (QWidget *window : windows) {
+        // Found from the window the combo is in, the list's own window being
+        // a child of it.
+        for (ComboItemView *list : window->findChildren<ComboItemView *>()) {
+            if (shown(list))
+                return {Kind::ChoiceList, list->window(), list};
+        }
+    }
+    if (QWidget *popup = QApplication::activePopupWidget()) {
+        if (auto *menu = qobject_cast<QMenu *>(popup))
+            return {isProgramMenu(menu) ? Kind::Menu : Kind::ToolkitMenu, menu, nullptr};
+        return {Kind::Panel, popup, nullptr};
+    }
+    QWidget *modal = QApplication::activeModalWidget();
+    QWidget *active = QApplication::activeWindow();
+    for (QWidget *window : {modal, active}) {
+        if (qobject_cast<QFileDialog *>(window))
+            return {Kind::FileDialog, window, nullptr};
+        if (qobject_cast<QDialog *>(window) && shown(window))
+            return {Kind::Dialog, window, nullptr};
+    }
+    return {};
+}
+
+// A rectangle of a widget on the screen, where it is not covered; for a
+// widget embedded in a graphics scene, where its view shows it. Empty when
+// it is not on the screen.
+inline QRect onScreen(QWidget *widget, const QRect &inWidget)
+{
+    QWidget *window = widget->window();
+    if (QGraphicsProxyWidget *proxy = window->graphicsProxyWidget()) {
+        const QGraphicsScene *scene = proxy->scene();
+        if (!scene || scene->views().isEmpty())
+            return QRect();
+        QGraphicsView *view = scene->views().first();
+        const QRectF inWindow(widget->mapTo(window, inWidget.topLeft()), inWidget.size());
+        const QRect inViewport = view->mapFromScene(proxy->mapToScene(inWindow)).boundingRect();
+        return onScreen(view->viewport(), inViewport);
+    }
+    const QRect visible = widget->visibleRegion().boundingRect() & inWidget;
+    if (visible.isEmpty())
+        return QRect();
+    QRect rect(widget->mapToGlobal(visible.topLeft()), visible.size());
+    rect &= window->geometry();
+    if (QScreen *screen = widget->screen())
+        rect &= screen->geometry();
+    return rect;
+}
+
+// The rows of a list or tree that show now, at most 60.
+inline QVector<QModelIndex> shownRows(QAbstractItemView *view)
+{
+    QVector<QModelIndex> rows;
+    QWidget *viewport = view->viewport();
+    if (auto *tree = qobject_cast<QTreeView *>(view)) {
+        for (QModelIndex index = tree->indexAt(QPoint(2, 2)); index.isValid() && rows.size() < 60;
+             index = tree->indexBelow(index)) {
+            if (!tree->visualRect(index).intersects(viewport->rect()))
+                break;
+            rows << index;
+        }
+        return rows;
+    }
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; model && row < model->rowCount(view->rootIndex()) && rows.size() < 60; ++row) {
+        const QModelIndex index = model->index(row, 0, view->rootIndex());
+        if (view->visualRect(index).intersects(viewport->rect()))
+            rows << index;
+    }
+    return rows;
+}
+
+// How a control that opens a rarely seen window is worked.
+enum class Gesture { Click, RightClick, HoverThenRename };
+
+struct Opener
+{
+    QByteArray what; // what it opens, for the log
+    QPointer<QWidget> widget;
+    Gesture gesture;
+};
+
+// The controls of the shown windows (or the dialog) that open the program's
+// rarely reached windows: the rename dialog of an action (the picker's button
+// on hover) and of a profile (its menu's Duplicate), the profile, link and
+// settings dialogs, the mouse panel with the calibration, the main menu with
+// the calibration and the firmware, the expert view's profile menu.
+inline QVector<QVector<Opener>> openers(const QList<QWidget *> &roots)
+{
+    struct Named
+    {
+        const char *objectName;
+        const char *opens;
+    };
+    static const Named named[] = {
+        {"pushButton_settings", "the settings"},
+        {"pushButton_mouse", "the mouse panel (calibration)"},
+        {"pushButton_info", "the information panel (firmware)"},
+        {"pushButton_create", "the profile dialog"},
+        {"pushButton_manage", "the profile manager"},
+        {"btn_add_app", "the link dialog"},
+        {"pushButton_mainMenu", "the main menu (calibration, firmware)"},
+        {"pushButton_profileMenu", "the profile menu (rename)"},
+        {"pushButton_add", "the link or new-profile dialog"},
+        {"pushButton_update", "the firmware update"},
+    };
+    constexpr int kOwn = 3; // the groups before the named ones
+    QVector<QVector<Opener>> groups(int(std::size(named)) + kOwn);
+    for (QWidget *root : roots) {
+        for (QWidget *widget : root->findChildren<QWidget *>()) {
+            if (!widget->isVisible() || !widget->isEnabled())
+                continue;
+            if (auto *picker = qobject_cast<ComboTree *>(widget)) {
+                if (!picker->isPopupVisible()) {
+                    groups[0].append({"the action's rename dialog", widget, Gesture::HoverThenRename});
+                    groups[1].append({"the action list", widget, Gesture::Click});
+                }
+                continue;
+            }
+            if (qstrcmp(widget->metaObject()->className(), "ProfileButton") == 0) {
+                groups[2].append({"the profile's menu (rename, modify)", widget, Gesture::RightClick});
+                continue;
+            }
+            if (!qobject_cast<QAbstractButton *>(widget))
+                continue;
+            for (size_t i = 0; i < std::size(named); ++i) {
+                if (widget->objectName() == QLatin1String(named[i].objectName))
+                    groups[int(i) + kOwn].append({named[i].opens, widget, Gesture::Click});
+            }
+        }
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto &group) { return group.isEmpty(); }),
+                 groups.end());
+    return groups;
+}
+
+} // namespace ProgramFront
