@@ -7,6 +7,7 @@
 // events by it: where each lies on the screen, the rows of the open list, and
 // the controls that open the program's rarely seen windows.
 
+#include "ButtonGraphicsItem.h"
 #include "ComboItemView.h"
 #include "ComboTree.h"
 #include "ComboTreeView.h"
@@ -34,15 +35,15 @@
 namespace ProgramFront {
 
 enum class Kind {
-    Windows,       // nothing open over the program's windows
-    ActionList,    // the output picker's tree (ComboTree), open
-    ChoiceList,    // a ComboBox's pop-up list (ComboItemView)
-    MenuList,      // the widget kit's pop-up menu (MenuList)
-    Menu,          // a QMenu the program made (a profile's menu)
-    ToolkitMenu,   // a QMenu of the toolkit's own (an edit field's)
-    Panel,         // a pop-up panel of the program (main menu, mouse, information)
-    Dialog,        // one of the program's dialogs
-    FileDialog,    // the toolkit's file dialog: left at once
+    Windows,     // nothing open over the program's windows
+    ActionList,  // the output picker's tree (ComboTree), open
+    ChoiceList,  // a ComboBox's pop-up list (ComboItemView)
+    MenuList,    // the widget kit's pop-up menu (MenuList)
+    Menu,        // a QMenu the program made (a profile's menu)
+    ToolkitMenu, // a QMenu of the toolkit's own (an edit field's)
+    Panel,       // a pop-up panel of the program (main menu, mouse, information)
+    Dialog,      // one of the program's dialogs
+    FileDialog,  // the toolkit's file dialog: left at once
 };
 
 inline const char *name(Kind kind)
@@ -158,8 +159,11 @@ inline QRect onScreen(QWidget *widget, const QRect &inWidget)
         if (!scene || scene->views().isEmpty())
             return QRect();
         QGraphicsView *view = scene->views().first();
-        const QRectF inWindow(widget->mapTo(window, inWidget.topLeft()), inWidget.size());
-        const QRect inViewport = view->mapFromScene(proxy->mapToScene(inWindow)).boundingRect();
+        // Through the proxy's own transformation, which may ignore the
+        // view's scale.
+        const QRectF inProxy(proxy->subWidgetRect(window).topLeft() + widget->mapTo(window, inWidget.topLeft()),
+                             inWidget.size());
+        const QRect inViewport = proxy->deviceTransform(view->viewportTransform()).mapRect(inProxy).toAlignedRect();
         return onScreen(view->viewport(), inViewport);
     }
     const QRect visible = widget->visibleRegion().boundingRect() & inWidget;
@@ -195,6 +199,24 @@ inline QVector<QModelIndex> shownRows(QAbstractItemView *view)
     return rows;
 }
 
+// What opens an action list in those windows: the pickers shown whose list
+// is closed, and the expert view's cards' buttons for the library.
+inline QVector<QWidget *> closedPickers(const QList<QWidget *> &roots)
+{
+    QVector<QWidget *> pickers;
+    for (QWidget *root : roots) {
+        for (ComboTree *picker : root->findChildren<ComboTree *>()) {
+            if (picker->isVisible() && picker->isEnabled() && !picker->isPopupVisible())
+                pickers << picker;
+        }
+        for (QWidget *button : root->findChildren<QAbstractButton *>(QStringLiteral("pushButton_actionLibrary"))) {
+            if (button->isVisible() && button->isEnabled())
+                pickers << button;
+        }
+    }
+    return pickers;
+}
+
 // How a control that opens a rarely seen window is worked.
 enum class Gesture { Click, RightClick, HoverThenRename };
 
@@ -203,14 +225,25 @@ struct Opener
     QByteArray what; // what it opens, for the log
     QPointer<QWidget> widget;
     Gesture gesture;
+    QRect rect; // where in the widget
+};
+
+// The openers of one kind, and how often the kind is chosen: the ways to
+// the action lists and the rename dialogs, which lie deeper, more often.
+struct Openers
+{
+    int weight = 1;
+    QVector<Opener> of;
 };
 
 // The controls of the shown windows (or the dialog) that open the program's
-// rarely reached windows: the rename dialog of an action (the picker's button
-// on hover) and of a profile (its menu's Duplicate), the profile, link and
-// settings dialogs, the mouse panel with the calibration, the main menu with
-// the calibration and the firmware, the expert view's profile menu.
-inline QVector<QVector<Opener>> openers(const QList<QWidget *> &roots)
+// rarely reached windows: the editors with their action lists (an input on
+// the simple view's picture, the expert view's mappings page), the rename
+// dialog of an action (the picker's button on hover) and of a profile (its
+// menu's Duplicate), the profile, link and settings dialogs, the mouse panel
+// with the calibration, the main menu with the calibration and the firmware,
+// the expert view's profile menu.
+inline QVector<Openers> openers(const QList<QWidget *> &roots)
 {
     struct Named
     {
@@ -228,33 +261,48 @@ inline QVector<QVector<Opener>> openers(const QList<QWidget *> &roots)
         {"pushButton_profileMenu", "the profile menu (rename)"},
         {"pushButton_add", "the link or new-profile dialog"},
         {"pushButton_update", "the firmware update"},
+        {"pushButton_mappings", "the mappings page (action lists)"},
     };
-    constexpr int kOwn = 3; // the groups before the named ones
-    QVector<QVector<Opener>> groups(int(std::size(named)) + kOwn);
+    enum { Rename, ActionList, ProfileMenu, InputEditor, Named };
+    QVector<Openers> groups(Named + int(std::size(named)));
+    groups[Rename].weight = groups[ActionList].weight = 6;
+    groups[ProfileMenu].weight = groups[InputEditor].weight = 3;
+    groups[Named + int(std::size(named)) - 1].weight = 3;
+    for (QWidget *picker : closedPickers(roots)) {
+        if (qobject_cast<ComboTree *>(picker))
+            groups[Rename].of.append({"the action's rename dialog", picker, Gesture::HoverThenRename, picker->rect()});
+        groups[ActionList].of.append({"the action list", picker, Gesture::Click, picker->rect()});
+    }
     for (QWidget *root : roots) {
         for (QWidget *widget : root->findChildren<QWidget *>()) {
             if (!widget->isVisible() || !widget->isEnabled())
                 continue;
-            if (auto *picker = qobject_cast<ComboTree *>(widget)) {
-                if (!picker->isPopupVisible()) {
-                    groups[0].append({"the action's rename dialog", widget, Gesture::HoverThenRename});
-                    groups[1].append({"the action list", widget, Gesture::Click});
-                }
+            if (qstrcmp(widget->metaObject()->className(), "ProfileButton") == 0) {
+                groups[ProfileMenu].of.append(
+                    {"the profile's menu (rename, modify)", widget, Gesture::RightClick, widget->rect()});
                 continue;
             }
-            if (qstrcmp(widget->metaObject()->className(), "ProfileButton") == 0) {
-                groups[2].append({"the profile's menu (rename, modify)", widget, Gesture::RightClick});
+            if (auto *view = qobject_cast<QGraphicsView *>(widget); view && view->scene()) {
+                for (QGraphicsItem *item : view->items(view->viewport()->rect())) {
+                    if (dynamic_cast<ButtonGraphicsItem *>(item) && item->isVisible())
+                        groups[InputEditor].of.append({"an input's editor (action lists)", view->viewport(),
+                                                       Gesture::Click,
+                                                       item->deviceTransform(view->viewportTransform())
+                                                               .mapRect(item->boundingRect())
+                                                               .toAlignedRect()
+                                                           & view->viewport()->rect()});
+                }
                 continue;
             }
             if (!qobject_cast<QAbstractButton *>(widget))
                 continue;
             for (size_t i = 0; i < std::size(named); ++i) {
                 if (widget->objectName() == QLatin1String(named[i].objectName))
-                    groups[int(i) + kOwn].append({named[i].opens, widget, Gesture::Click});
+                    groups[Named + int(i)].of.append({named[i].opens, widget, Gesture::Click, widget->rect()});
             }
         }
     }
-    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const auto &group) { return group.isEmpty(); }),
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const Openers &group) { return group.of.isEmpty(); }),
                  groups.end());
     return groups;
 }

@@ -39,8 +39,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QDir>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -52,8 +52,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
@@ -64,11 +64,11 @@
 #include <QWindow>
 #include <QtTest>
 
-#include <functional>
-#include <memory>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <random>
 #include <unistd.h>
 
@@ -192,7 +192,7 @@ QVector<Kind> kindsFor(ProgramFront::Kind front)
     case Front::Windows:
         return {{"click", 30}, {"double", 5}, {"right", 5}, {"wheel", 8}, {"drag", 6},   {"hover", 3},
                 {"letter", 8}, {"word", 3},   {"digit", 4}, {"edit", 8},  {"escape", 3}, {"enter", 4},
-                {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1},  {"open", 10}};
+                {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1},  {"open", 20}};
     case Front::ActionList:
         return {{"letter", 30}, {"word", 6},   {"digit", 3}, {"edit", 10}, {"arrow", 10},
                 {"enter", 8},   {"escape", 8}, {"row", 20},  {"wheel", 3}, {"away", 2}};
@@ -206,9 +206,9 @@ QVector<Kind> kindsFor(ProgramFront::Kind front)
     case Front::ToolkitMenu:
         return {{"escape", 10}, {"row", 3}, {"away", 2}};
     case Front::Dialog:
-        return {{"click", 30}, {"double", 3}, {"right", 2}, {"wheel", 4},   {"drag", 2},
-                {"letter", 8}, {"word", 8},   {"digit", 3}, {"edit", 6},    {"escape", 10},
-                {"enter", 12}, {"tab", 4},    {"ctrl", 2},  {"open", 6},    {"away", 1}};
+        return {{"click", 25}, {"double", 3}, {"right", 2}, {"wheel", 4}, {"drag", 2},
+                {"letter", 8}, {"word", 8},   {"digit", 3}, {"edit", 6},  {"escape", 10},
+                {"enter", 14}, {"tab", 4},    {"ctrl", 2},  {"open", 6},  {"away", 1}};
     case Front::FileDialog:
         return {{"escape", 20}, {"click", 2}};
     }
@@ -252,6 +252,7 @@ public:
     {
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, &RandomDriver::step);
+        qApp->installEventFilter(this);
     }
 
     // Drives for that long from the first window shown, then closes the
@@ -279,7 +280,31 @@ public:
 
     static qint64 baselineKb;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->spontaneous()
+            && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease
+                || event->type() == QEvent::Wheel))
+            ++inputSeen;
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    // The next event is chosen once the program has had the last one, as a
+    // person looks before acting again: a click that opens a list is followed
+    // by a key into the list, not by one into the window it covered. Input
+    // that reaches no window of the program is waited for a little only.
+    void sent()
+    {
+        inputSeenAtSend = inputSeen;
+        sentClock.start();
+    }
+    bool awaitingInput() const
+    {
+        return sentClock.isValid() && inputSeen == inputSeenAtSend && sentClock.elapsed() < 1000;
+    }
+
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
     template<typename T>
@@ -354,7 +379,8 @@ private:
         return ProgramFront::isProgramClass(widget) ? 1 : 0;
     }
 
-    QWidget *pickWeighted(const QVector<QPair<QWidget *, int>> &candidates)
+    template<typename T>
+    T pickWeighted(const QVector<QPair<T, int>> &candidates)
     {
         int total = 0;
         for (const auto &candidate : candidates)
@@ -426,7 +452,8 @@ private:
                     return {ProgramFront::onScreen(target, target->rect()),
                             describe(static_cast<QObject *>(target)) + " on " + describe(graphics), target};
                 }
-                const QRect inViewport = graphics->mapFromScene(item->sceneBoundingRect()).boundingRect();
+                const QRect inViewport =
+                    item->deviceTransform(graphics->viewportTransform()).mapRect(item->boundingRect()).toAlignedRect();
                 return {ProgramFront::onScreen(viewport, inViewport), "an item of " + describe(graphics)};
             }
         }
@@ -498,7 +525,10 @@ private:
         return true;
     }
 
-    QByteArray at(const QPoint &point) { return " at " + QByteArray::number(point.x()) + ',' + QByteArray::number(point.y()); }
+    QByteArray at(const QPoint &point)
+    {
+        return " at " + QByteArray::number(point.x()) + ',' + QByteArray::number(point.y());
+    }
 
     // Kept in the user's folders: a file dialog is moved back there, and
     // made read-only (no deleting or renaming of files through it).
@@ -544,6 +574,7 @@ private:
         name += describeKey(keysym);
         log("key " + name + " to " + describe(QApplication::focusWidget()));
         input.tap(keysym, modifiers);
+        sent();
     }
 
     // Clicked into a field or a list, a person often types next.
@@ -570,6 +601,7 @@ private:
         input.click(button);
         if (twice)
             input.click(button);
+        sent();
     }
 
     void pointerEvent(const QByteArray &kind)
@@ -597,6 +629,7 @@ private:
             input.move(point);
             for (int i = 0; i < turns; ++i)
                 input.click(button);
+            sent();
         } else if (kind == "hover") {
             log("move to " + what);
             input.move(point);
@@ -668,13 +701,16 @@ private:
     {
         const QList<QWidget *> roots =
             front.widget ? QList<QWidget *>{front.widget.data()} : ProgramFront::shownWindows();
-        const QVector<QVector<ProgramFront::Opener>> groups = ProgramFront::openers(roots);
+        const QVector<ProgramFront::Openers> groups = ProgramFront::openers(roots);
         if (groups.isEmpty()) {
             pointerEvent("click");
             return;
         }
-        const ProgramFront::Opener opener = pick(pick(groups));
-        const QRect rect = ProgramFront::onScreen(opener.widget, opener.widget->rect());
+        QVector<QPair<int, int>> byWeight;
+        for (int group = 0; group < groups.size(); ++group)
+            byWeight.append({group, groups.at(group).weight});
+        const ProgramFront::Opener opener = pick(groups.at(pickWeighted(byWeight)).of);
+        const QRect rect = ProgramFront::onScreen(opener.widget, opener.rect);
         if (rect.isEmpty())
             return;
         const QPoint point = pointIn(rect);
@@ -683,6 +719,9 @@ private:
         case ProgramFront::Gesture::Click:
             log("open: click" + what);
             click(point, XTestInput::Left);
+            // An editor opened, a person most often picks an action in it.
+            if (opener.what.contains("action lists") && chance(0.7))
+                openActionList(6);
             break;
         case ProgramFront::Gesture::RightClick:
             log("open: right click" + what);
@@ -694,28 +733,61 @@ private:
             log("open: move onto" + what);
             input.move(QPoint(rect.left() - 8, rect.top() - 8));
             pending.append({uniform(30, 80), [this, point] { input.move(point); }});
-            const QPointer<QWidget> picker = opener.widget;
-            pending.append({uniform(150, 300), [this, picker] {
-                                auto *button =
-                                    picker ? picker->findChild<QPushButton *>(QStringLiteral("renameButton")) : nullptr;
-                                const QRect on = button && button->isVisible()
-                                                     ? ProgramFront::onScreen(button, button->rect())
-                                                     : QRect();
-                                if (on.isEmpty())
-                                    return;
-                                const QPoint point = pointIn(on);
-                                log("click on " + describe(button) + at(point));
-                                click(point, XTestInput::Left);
-                            }});
+            clickRenameButton(opener.widget, 10);
             break;
         }
         }
     }
 
+    // A click on one of the action pickers shown, once there is one: the
+    // editor that holds them may take a moment to come.
+    void openActionList(int tries)
+    {
+        pending.append({uniform(300, 600), [this, tries] {
+                            const QVector<QWidget *> pickers =
+                                ProgramFront::closedPickers(ProgramFront::shownWindows());
+                            if (!pickers.isEmpty()) {
+                                QWidget *picker = pick(pickers);
+                                const QRect rect = ProgramFront::onScreen(picker, picker->rect());
+                                if (rect.isEmpty())
+                                    return;
+                                const QPoint point = pointIn(rect);
+                                log("open: click (the action list) on " + describe(picker) + at(point));
+                                click(point, XTestInput::Left);
+                            } else if (tries > 1) {
+                                openActionList(tries - 1);
+                            }
+                        }});
+    }
+
+    // The picker's rename button once it shows; looked for a few times, the
+    // program having the pointer's move after a while on a busy machine.
+    // When it does not show, it is pressed all the same, from the event
+    // loop as a click would be: the rename dialog is what this is for.
+    void clickRenameButton(const QPointer<QWidget> &picker, int tries)
+    {
+        pending.append({uniform(100, 200), [this, picker, tries] {
+                            auto *button =
+                                picker ? picker->findChild<QPushButton *>(QStringLiteral("renameButton")) : nullptr;
+                            const QRect on = button && button->isVisible()
+                                                 ? ProgramFront::onScreen(button, button->rect())
+                                                 : QRect();
+                            if (!on.isEmpty()) {
+                                const QPoint point = pointIn(on);
+                                log("click on " + describe(button) + at(point));
+                                click(point, XTestInput::Left);
+                            } else if (tries > 1 && picker) {
+                                clickRenameButton(picker, tries - 1);
+                            } else if (button) {
+                                log("the rename button did not show: " + describe(button) + " pressed");
+                                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                            }
+                        }});
+    }
+
     static bool isPointerKind(const char *name)
     {
-        return QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover", "plug",
-                                   "row",   "away",   "open"}
+        return QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover", "plug", "row", "away", "open"}
             .contains(name);
     }
 
@@ -864,6 +936,10 @@ private:
         hiddenTurns = 0;
         if (!driving.isValid())
             driving.start();
+        if (awaitingInput()) {
+            timer.start(10);
+            return;
+        }
 
         front = ProgramFront::current();
         // The toolkit's file dialog holds nothing of the program: Escape
@@ -916,6 +992,9 @@ private:
     QElapsedTimer waiting;
     QElapsedTimer driving;
     QElapsedTimer memoryClock;
+    QElapsedTimer sentClock;
+    int inputSeen = 0;
+    int inputSeenAtSend = 0;
     ProgramFront::Front front;
     int byFront[ProgramFront::kKinds] = {};
     int fileDialogEvents = 0;
@@ -1002,7 +1081,8 @@ private slots:
         environment.insert(QStringLiteral("R7_RANDOM_DIE_WITH_DESKTOP"), QStringLiteral("1"));
         child.setProcessEnvironment(environment);
         // No application object lives between the program's starts.
-        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(), {QStringLiteral("diesWithItsDesktop")});
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("diesWithItsDesktop")});
         QVERIFY(child.waitForFinished(kStartStopNetMs));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QVector<pid_t> left;
@@ -1017,8 +1097,13 @@ private slots:
             for (pid_t pid : left)
                 ::kill(pid, SIGKILL);
         });
-        for (pid_t pid : left)
-            QTRY_VERIFY_WITH_TIMEOUT(!processRuns(pid), kStartStopNetMs);
+        QElapsedTimer waited;
+        waited.start();
+        for (pid_t pid : left) {
+            while (processRuns(pid) && waited.elapsed() < kStartStopNetMs)
+                QTest::qSleep(100);
+            QVERIFY2(!processRuns(pid), "a process of the dead case's desktop runs on");
+        }
     }
 
     // Run by the case above only: starts a desktop and dies.
@@ -1128,10 +1213,10 @@ private slots:
                 watchdog.arm(kStartStopNetMs);
                 events += driver.eventCount();
                 peak = qMax(peak, driver.peakKb());
-                LastWords::note("start " + QByteArray::number(starts) + " ends after "
-                                + QByteArray::number(driver.eventCount()) + " events (" + driver.eventsByFront()
-                                + "); resident "
-                                + QByteArray::number(TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS") / 1024) + " MB");
+                LastWords::note(
+                    "start " + QByteArray::number(starts) + " ends after " + QByteArray::number(driver.eventCount())
+                    + " events (" + driver.eventsByFront() + "); resident "
+                    + QByteArray::number(TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS") / 1024) + " MB");
             }
             kind = StartKind(roll(0, 3));
         }
