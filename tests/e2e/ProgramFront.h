@@ -8,6 +8,7 @@
 // the controls that open the program's rarely seen windows.
 
 #include "ButtonGraphicsItem.h"
+#include "ComboBox.h"
 #include "ComboItemView.h"
 #include "ComboTree.h"
 #include "ComboTreeView.h"
@@ -237,12 +238,12 @@ struct Openers
 };
 
 // The controls of the shown windows (or the dialog) that open the program's
-// rarely reached windows: the editors with their action lists (an input on
-// the simple view's picture, the expert view's mappings page), the rename
-// dialog of an action (the picker's button on hover) and of a profile (its
-// menu's Duplicate), the profile, link and settings dialogs, the mouse panel
-// with the calibration, the main menu with the calibration and the firmware,
-// the expert view's profile menu.
+// rarely reached windows: the choice lists, the action lists and the editors
+// that hold them (an input on the simple view's picture, the expert view's
+// mappings page), the rename dialog of an action (the picker's button on
+// hover) and of a profile (its menu's Duplicate), the profile, link and
+// settings dialogs, the mouse panel with the calibration, the main menu with
+// the calibration and the firmware, the expert view's profile menu.
 inline QVector<Openers> openers(const QList<QWidget *> &roots)
 {
     struct Named
@@ -263,10 +264,10 @@ inline QVector<Openers> openers(const QList<QWidget *> &roots)
         {"pushButton_update", "the firmware update"},
         {"pushButton_mappings", "the mappings page (action lists)"},
     };
-    enum { Rename, ActionList, ProfileMenu, InputEditor, Named };
+    enum { Rename, ActionList, ChoiceList, ProfileMenu, InputEditor, Named };
     QVector<Openers> groups(Named + int(std::size(named)));
     groups[Rename].weight = groups[ActionList].weight = 6;
-    groups[ProfileMenu].weight = groups[InputEditor].weight = 3;
+    groups[ChoiceList].weight = groups[ProfileMenu].weight = groups[InputEditor].weight = 3;
     groups[Named + int(std::size(named)) - 1].weight = 3;
     for (QWidget *picker : closedPickers(roots)) {
         if (qobject_cast<ComboTree *>(picker))
@@ -277,6 +278,10 @@ inline QVector<Openers> openers(const QList<QWidget *> &roots)
         for (QWidget *widget : root->findChildren<QWidget *>()) {
             if (!widget->isVisible() || !widget->isEnabled())
                 continue;
+            if (qobject_cast<ComboBox *>(widget)) {
+                groups[ChoiceList].of.append({"a choice list", widget, Gesture::Click, widget->rect()});
+                continue;
+            }
             if (qstrcmp(widget->metaObject()->className(), "ProfileButton") == 0) {
                 groups[ProfileMenu].of.append(
                     {"the profile's menu (rename, modify)", widget, Gesture::RightClick, widget->rect()});

@@ -194,8 +194,8 @@ QVector<Kind> kindsFor(ProgramFront::Kind front)
                 {"letter", 8}, {"word", 3},   {"digit", 4}, {"edit", 8},  {"escape", 3}, {"enter", 4},
                 {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1},  {"open", 20}};
     case Front::ActionList:
-        return {{"letter", 30}, {"word", 6},   {"digit", 3}, {"edit", 10}, {"arrow", 10},
-                {"enter", 8},   {"escape", 8}, {"row", 20},  {"wheel", 3}, {"away", 2}};
+        return {{"letter", 30}, {"word", 6},    {"digit", 3}, {"edit", 10}, {"arrow", 10},
+                {"enter", 8},   {"escape", 10}, {"row", 20},  {"wheel", 3}, {"away", 3}};
     case Front::ChoiceList:
     case Front::MenuList:
         return {{"row", 30},   {"arrow", 12}, {"enter", 10}, {"escape", 14},
@@ -720,7 +720,7 @@ private:
             log("open: click" + what);
             click(point, XTestInput::Left);
             // An editor opened, a person most often picks an action in it.
-            if (opener.what.contains("action lists") && chance(0.7))
+            if (opener.what.contains("action lists") && chance(0.5))
                 openActionList(6);
             break;
         case ProgramFront::Gesture::RightClick:
