@@ -38,7 +38,7 @@ namespace ProgramFront {
 enum class Kind {
     Windows,     // nothing open over the program's windows
     ActionList,  // the output picker's tree (ComboTree), open
-    ChoiceList,  // a ComboBox's pop-up list (ComboItemView)
+    ChoiceList,  // a combo box's pop-up list (ComboItemView, or the toolkit's own)
     MenuList,    // the widget kit's pop-up menu (MenuList)
     Menu,        // a QMenu the program made (a profile's menu)
     ToolkitMenu, // a QMenu of the toolkit's own (an edit field's)
@@ -111,6 +111,7 @@ inline bool isProgramMenu(const QMenu *menu)
            || (menu->parentWidget() && isProgramClass(menu->parentWidget()));
 }
 
+// What is in front now, the open lists first: they take the keys.
 inline Front current()
 {
     const QList<QWidget *> windows = shownWindows();
@@ -136,6 +137,9 @@ inline Front current()
     if (QWidget *popup = QApplication::activePopupWidget()) {
         if (auto *menu = qobject_cast<QMenu *>(popup))
             return {isProgramMenu(menu) ? Kind::Menu : Kind::ToolkitMenu, menu, nullptr};
+        // The toolkit's own combo box's list, where the program uses one.
+        if (popup->inherits("QComboBoxPrivateContainer"))
+            return {Kind::ChoiceList, popup, popup->findChild<QAbstractItemView *>()};
         return {Kind::Panel, popup, nullptr};
     }
     QWidget *modal = QApplication::activeModalWidget();
@@ -250,25 +254,28 @@ inline QVector<Openers> openers(const QList<QWidget *> &roots)
     {
         const char *objectName;
         const char *opens;
+        int weight;
     };
     static const Named named[] = {
-        {"pushButton_settings", "the settings"},
-        {"pushButton_mouse", "the mouse panel (calibration)"},
-        {"pushButton_info", "the information panel (firmware)"},
-        {"pushButton_create", "the profile dialog"},
-        {"pushButton_manage", "the profile manager"},
-        {"btn_add_app", "the link dialog"},
-        {"pushButton_mainMenu", "the main menu (calibration, firmware)"},
-        {"pushButton_profileMenu", "the profile menu (rename)"},
-        {"pushButton_add", "the link or new-profile dialog"},
-        {"pushButton_update", "the firmware update"},
-        {"pushButton_mappings", "the mappings page (action lists)"},
+        {"pushButton_settings", "the settings", 1},
+        {"pushButton_mouse", "the mouse panel (calibration)", 1},
+        {"pushButton_info", "the information panel (firmware)", 1},
+        {"pushButton_create", "the profile dialog", 1},
+        {"pushButton_manage", "the profile manager", 1},
+        {"btn_add_app", "the link dialog", 1},
+        {"pushButton_mainMenu", "the main menu (calibration, firmware)", 1},
+        {"pushButton_profileMenu", "the profile menu (rename)", 3},
+        {"pushButton_menu", "a card's menu", 3},
+        {"pushButton_add", "the link or new-profile dialog", 1},
+        {"pushButton_update", "the firmware update", 1},
+        {"pushButton_mappings", "the mappings page (action lists)", 3},
     };
-    enum { Rename, ActionList, ChoiceList, ProfileMenu, InputEditor, Named };
-    QVector<Openers> groups(Named + int(std::size(named)));
+    enum { Rename, ActionList, ChoiceList, ProfileMenu, InputEditor, FirstNamed };
+    QVector<Openers> groups(FirstNamed + int(std::size(named)));
     groups[Rename].weight = groups[ActionList].weight = 6;
     groups[ChoiceList].weight = groups[ProfileMenu].weight = groups[InputEditor].weight = 3;
-    groups[Named + int(std::size(named)) - 1].weight = 3;
+    for (size_t i = 0; i < std::size(named); ++i)
+        groups[FirstNamed + int(i)].weight = named[i].weight;
     for (QWidget *picker : closedPickers(roots)) {
         if (qobject_cast<ComboTree *>(picker))
             groups[Rename].of.append({"the action's rename dialog", picker, Gesture::HoverThenRename, picker->rect()});
@@ -303,7 +310,7 @@ inline QVector<Openers> openers(const QList<QWidget *> &roots)
                 continue;
             for (size_t i = 0; i < std::size(named); ++i) {
                 if (widget->objectName() == QLatin1String(named[i].objectName))
-                    groups[Named + int(i)].of.append({named[i].opens, widget, Gesture::Click, widget->rect()});
+                    groups[FirstNamed + int(i)].of.append({named[i].opens, widget, Gesture::Click, widget->rect()});
             }
         }
     }

@@ -719,45 +719,66 @@ private:
         case ProgramFront::Gesture::Click:
             log("open: click" + what);
             click(point, XTestInput::Left);
-            // An editor opened, a person most often picks an action in it.
-            if (opener.what.contains("action lists") && chance(0.5))
-                openActionList(6);
+            // An editor opened, a person most often picks an action in it,
+            // or names one.
+            if (opener.what.contains("action lists")) {
+                const int roll = uniform(0, 3);
+                if (roll < 2)
+                    openActionList(6, false);
+                else if (roll == 2)
+                    openActionList(6, true);
+            }
             break;
         case ProgramFront::Gesture::RightClick:
             log("open: right click" + what);
             click(point, XTestInput::Right);
             break;
-        case ProgramFront::Gesture::HoverThenRename: {
-            // The rename button shows while the pointer is on the picker:
-            // the pointer comes in from outside it.
+        case ProgramFront::Gesture::HoverThenRename:
             log("open: move onto" + what);
-            input.move(QPoint(rect.left() - 8, rect.top() - 8));
-            pending.append({uniform(30, 80), [this, point] { input.move(point); }});
-            clickRenameButton(opener.widget, 10);
+            hoverThenRename(opener.widget, rect, point);
             break;
-        }
         }
     }
 
-    // A click on one of the action pickers shown, once there is one: the
-    // editor that holds them may take a moment to come.
-    void openActionList(int tries)
+    // A click on one of the action pickers shown, or its rename button,
+    // once there is one: the editor that holds them may take a moment to
+    // come.
+    void openActionList(int tries, bool rename)
     {
-        pending.append({uniform(300, 600), [this, tries] {
-                            const QVector<QWidget *> pickers =
-                                ProgramFront::closedPickers(ProgramFront::shownWindows());
-                            if (!pickers.isEmpty()) {
-                                QWidget *picker = pick(pickers);
-                                const QRect rect = ProgramFront::onScreen(picker, picker->rect());
-                                if (rect.isEmpty())
-                                    return;
-                                const QPoint point = pointIn(rect);
+        pending.append({uniform(300, 600), [this, tries, rename] {
+                            QVector<QWidget *> pickers = ProgramFront::closedPickers(ProgramFront::shownWindows());
+                            if (rename)
+                                pickers.erase(
+                                    std::remove_if(pickers.begin(), pickers.end(),
+                                                   [](QWidget *picker) { return !qobject_cast<ComboTree *>(picker); }),
+                                    pickers.end());
+                            if (pickers.isEmpty()) {
+                                if (tries > 1)
+                                    openActionList(tries - 1, rename);
+                                return;
+                            }
+                            QWidget *picker = pick(pickers);
+                            const QRect rect = ProgramFront::onScreen(picker, picker->rect());
+                            if (rect.isEmpty())
+                                return;
+                            const QPoint point = pointIn(rect);
+                            if (rename) {
+                                log("open: move onto (the action's rename dialog) " + describe(picker) + at(point));
+                                hoverThenRename(picker, rect, point);
+                            } else {
                                 log("open: click (the action list) on " + describe(picker) + at(point));
                                 click(point, XTestInput::Left);
-                            } else if (tries > 1) {
-                                openActionList(tries - 1);
                             }
                         }});
+    }
+
+    // The pointer onto the picker, from outside it, and then onto the rename
+    // button that shows while it is there.
+    void hoverThenRename(const QPointer<QWidget> &picker, const QRect &rect, const QPoint &point)
+    {
+        input.move(QPoint(rect.left() - 8, rect.top() - 8));
+        pending.append({uniform(30, 80), [this, point] { input.move(point); }});
+        clickRenameButton(picker, 10);
     }
 
     // The picker's rename button once it shows; looked for a few times, the
