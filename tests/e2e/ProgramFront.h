@@ -111,6 +111,18 @@ inline bool isProgramMenu(const QMenu *menu)
            || (menu->parentWidget() && isProgramClass(menu->parentWidget()));
 }
 
+// The modal dialogs shown in a graphics scene (those of a widget embedded
+// there), which the toolkit does not name as its active modal widget.
+inline QList<QWidget *> embeddedModalDialogs(const QList<QWidget *> &windows)
+{
+    QList<QWidget *> dialogs;
+    for (QWidget *window : windows) {
+        if (window->graphicsProxyWidget() && qobject_cast<QDialog *>(window) && window->isModal())
+            dialogs << window;
+    }
+    return dialogs;
+}
+
 // What is in front now, the open lists first: they take the keys.
 inline Front current()
 {
@@ -142,9 +154,8 @@ inline Front current()
             return {Kind::ChoiceList, popup, popup->findChild<QAbstractItemView *>()};
         return {Kind::Panel, popup, nullptr};
     }
-    QWidget *modal = QApplication::activeModalWidget();
-    QWidget *active = QApplication::activeWindow();
-    for (QWidget *window : {modal, active}) {
+    for (QWidget *window : QList<QWidget *>{QApplication::activeModalWidget()} + embeddedModalDialogs(windows)
+                               + QList<QWidget *>{QApplication::activeWindow()}) {
         if (qobject_cast<QFileDialog *>(window))
             return {Kind::FileDialog, window, nullptr};
         if (qobject_cast<QDialog *>(window) && shown(window))

@@ -900,7 +900,8 @@ private:
     }
 
     // Closes the open pop-up or modal dialog, one each turn, as Escape
-    // would; true when none is left.
+    // would; true when none is left. A modal dialog shown in the picture's
+    // scene counts too: the drive may have ended inside its event loop.
     bool closeOne()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -908,7 +909,10 @@ private:
             popup->close();
             return false;
         }
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = ProgramFront::embeddedModalDialogs(ProgramFront::shownWindows()).value(0);
+        if (modal) {
             LastWords::note("closing " + describe(modal));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
