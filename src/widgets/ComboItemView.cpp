@@ -1,5 +1,7 @@
 #include "ComboItemView.h"
 
+#include "PlantedFaults.h"
+
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +27,7 @@ void ComboItemView::keyPressEvent(QKeyEvent *event)
         choose(currentIndex());
         return;
     case Qt::Key_Escape:
+        R7_PLANT("choice-list-escape", signedOverflow);
         choose(QModelIndex());
         emit focusOutHide();
         emit escaped();

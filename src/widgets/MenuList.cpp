@@ -1,6 +1,7 @@
 #include "MenuList.h"
 
 #include "MenuItemView.h"
+#include "PlantedFaults.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -37,7 +38,10 @@ MenuList::MenuList(const QStringList &items, QWidget *parent)
                                        "background-color: #ffda00; padding-left: 10px; }")
                             .arg(rowHeight));
     connect(list, &MenuItemView::focusOutHide, this, &MenuList::hide);
-    connect(list, &MenuItemView::clicked, this, [this](const QModelIndex &index) { choose(index.row()); });
+    connect(list, &MenuItemView::clicked, this, [this](const QModelIndex &index) {
+        R7_PLANT("menu-list-click", longSleep);
+        choose(index.row());
+    });
 
     for (const QString &item : items)
         model->appendRow(new QStandardItem(item));

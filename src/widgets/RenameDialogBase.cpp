@@ -1,5 +1,7 @@
 #include "RenameDialogBase.h"
 
+#include "PlantedFaults.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,6 +52,7 @@ void RenameDialogBase::updateButton()
 void RenameDialogBase::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        R7_PLANT("rename-return", useAfterFree);
         // A key must not get past the check that keeps OK disabled: an empty
         // or unchanged name would be accepted.
         if (m_ok->isEnabled())

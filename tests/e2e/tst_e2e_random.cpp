@@ -8,16 +8,25 @@
 // report), when the event loop stops answering for longer than the hang
 // bound, or when the resident memory grows past a generous bound.
 //
+// The events go where the program's own code is. What is in front is told by
+// the program's classes and object names (ProgramFront.h), and each front has
+// its own mix: an open list or menu gets its rows clicked and keys (an action
+// list mostly letters, its search), a dialog Return, Escape, typing and its
+// controls, the windows everything, and now and then a click on a control
+// that opens a rarely seen window (rename, profile, link, settings,
+// calibration, firmware). The toolkit's file dialog is left at once.
+//
 // Each event is written to stderr as it is sent; a death writes the seed and
 // the last events again. The seed replays the run's choices:
 //     R7_RANDOM_SEED=<seed> tst_e2e_random randomInput:<case>
 // R7_RANDOM_MINUTES sets how long each case drives (a short time by
-// default); R7_RANDOM_WEIGHTS changes the weight of kinds of event, e.g.
-// "letter=0,plug=5" (names as in the log).
+// default); R7_RANDOM_WEIGHTS changes the weight of kinds of event, in every
+// front, e.g. "letter=0,plug=5,open=20" (names as in kindsFor()).
 #include "App.h"
 #include "AppHarness.h"
 #include "LastWords.h"
 #include "OpenboxDesktop.h"
+#include "ProgramFront.h"
 #include "SimulatedMouse.h"
 #include "TestFiles.h"
 #include "UrlRecorder.h"
@@ -31,15 +40,21 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -49,6 +64,9 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -164,24 +182,49 @@ struct Kind
     int weight;
 };
 
-QVector<Kind> defaultKinds()
+// What each front gets: "row" clicks a row of the open list or menu, "arrow"
+// moves in it, "away" clicks another window, "open" a control that opens a
+// rarely seen window; the rest as their names say.
+QVector<Kind> kindsFor(ProgramFront::Kind front)
 {
-    return {{"click", 30}, {"double", 5}, {"right", 5}, {"wheel", 8}, {"drag", 6},   {"hover", 3},
-            {"letter", 8}, {"word", 3},   {"digit", 4}, {"edit", 8},  {"escape", 3}, {"enter", 4},
-            {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1}};
+    using Front = ProgramFront::Kind;
+    switch (front) {
+    case Front::Windows:
+        return {{"click", 30}, {"double", 5}, {"right", 5}, {"wheel", 8}, {"drag", 6},   {"hover", 3},
+                {"letter", 8}, {"word", 3},   {"digit", 4}, {"edit", 8},  {"escape", 3}, {"enter", 4},
+                {"tab", 3},    {"ctrl", 3},   {"fkey", 1},  {"plug", 1},  {"open", 20}};
+    case Front::ActionList:
+        return {{"letter", 30}, {"word", 6},    {"digit", 3}, {"edit", 10}, {"arrow", 10},
+                {"enter", 8},   {"escape", 10}, {"row", 20},  {"wheel", 3}, {"away", 3}};
+    case Front::ChoiceList:
+    case Front::MenuList:
+        return {{"row", 30},   {"arrow", 12}, {"enter", 10}, {"escape", 14},
+                {"letter", 3}, {"wheel", 3},  {"click", 4},  {"away", 3}};
+    case Front::Menu:
+    case Front::Panel:
+        return {{"row", 30}, {"arrow", 6}, {"enter", 5}, {"escape", 8}, {"click", 6}, {"away", 3}};
+    case Front::ToolkitMenu:
+        return {{"escape", 10}, {"row", 3}, {"away", 2}};
+    case Front::Dialog:
+        return {{"click", 25}, {"double", 3}, {"right", 2}, {"wheel", 4}, {"drag", 2},
+                {"letter", 8}, {"word", 8},   {"digit", 3}, {"edit", 6},  {"escape", 10},
+                {"enter", 14}, {"tab", 4},    {"ctrl", 2},  {"open", 6},  {"away", 1}};
+    case Front::FileDialog:
+        return {{"escape", 20}, {"click", 2}};
+    }
+    return {};
 }
 
-QVector<Kind> kindsFromEnvironment()
+// The weights R7_RANDOM_WEIGHTS sets, by kind.
+QHash<QByteArray, int> weightsFromEnvironment()
 {
-    QVector<Kind> kinds = defaultKinds();
+    QHash<QByteArray, int> weights;
     for (const QString &pair : qEnvironmentVariable("R7_RANDOM_WEIGHTS").split(',', Qt::SkipEmptyParts)) {
         const QStringList parts = pair.split('=');
-        for (Kind &kind : kinds) {
-            if (parts.size() == 2 && parts.at(0).trimmed() == QLatin1String(kind.name))
-                kind.weight = qMax(0, parts.at(1).toInt());
-        }
+        if (parts.size() == 2)
+            weights.insert(parts.at(0).trimmed().toUtf8(), qMax(0, parts.at(1).toInt()));
     }
-    return kinds;
+    return weights;
 }
 
 // Where an event goes: a rectangle of the screen and what is there.
@@ -199,16 +242,17 @@ struct Spot
 class RandomDriver : public QObject
 {
 public:
-    RandomDriver(std::mt19937_64 &random, AppHarness &run, HangWatchdog &watchdog, const QVector<Kind> &kinds,
-                 QElapsedTimer &clock)
+    RandomDriver(std::mt19937_64 &random, AppHarness &run, HangWatchdog &watchdog,
+                 const QHash<QByteArray, int> &weights, QElapsedTimer &clock)
         : random(random)
         , run(run)
         , watchdog(watchdog)
-        , kinds(kinds)
+        , weights(weights)
         , clock(clock)
     {
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, &RandomDriver::step);
+        qApp->installEventFilter(this);
     }
 
     // Drives for that long from the first window shown, then closes the
@@ -222,10 +266,45 @@ public:
     bool finished() const { return done; }
     int eventCount() const { return count; }
     qint64 peakKb() const { return peak; }
+    // How many events went to each front, for the log.
+    QByteArray eventsByFront() const
+    {
+        QByteArray text;
+        for (int kind = 0; kind < ProgramFront::kKinds; ++kind) {
+            if (byFront[kind] > 0)
+                text += QByteArray(text.isEmpty() ? "" : ", ") + ProgramFront::name(ProgramFront::Kind(kind)) + ' '
+                        + QByteArray::number(byFront[kind]);
+        }
+        return text;
+    }
 
     static qint64 baselineKb;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->spontaneous()
+            && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease
+                || event->type() == QEvent::Wheel))
+            ++inputSeen;
+        return QObject::eventFilter(watched, event);
+    }
+
 private:
+    // The next event is chosen once the program has had the last one, as a
+    // person looks before acting again: a click that opens a list is followed
+    // by a key into the list, not by one into the window it covered. Input
+    // that reaches no window of the program is waited for a little only.
+    void sent()
+    {
+        inputSeenAtSend = inputSeen;
+        sentClock.start();
+    }
+    bool awaitingInput() const
+    {
+        return sentClock.isValid() && inputSeen == inputSeenAtSend && sentClock.elapsed() < 1000;
+    }
+
     int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(random) < p; }
     template<typename T>
@@ -238,7 +317,7 @@ private:
     {
         ++count;
         LastWords::note(QByteArray::number(double(clock.elapsed()) / 1000, 'f', 2) + "s #" + QByteArray::number(count)
-                        + ' ' + what);
+                        + " [" + ProgramFront::name(front.kind) + "] " + what);
     }
 
     // A short pause mostly, now and then a longer one.
@@ -252,32 +331,25 @@ private:
         return uniform(400, 1500);
     }
 
+    // The program's windows that take input from the X server (not those
+    // embedded in a graphics scene, which their view shows).
     static QList<QWidget *> shownWindows()
     {
         QList<QWidget *> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->isVisible() || window->isMinimized() || window->graphicsProxyWidget()
-                || window->windowType() == Qt::ToolTip || window->windowType() == Qt::Desktop || !window->windowHandle()
-                || !window->windowHandle()->isExposed())
-                continue;
-            windows << window;
+        for (QWidget *window : ProgramFront::shownWindows()) {
+            if (!window->graphicsProxyWidget() && window->windowHandle() && window->windowHandle()->isExposed())
+                windows << window;
         }
         return windows;
     }
 
-    // The window an event goes to: mostly the open pop-up or modal dialog,
-    // which is where a person's eyes are, else the active window or any.
+    // The window an event over the windows goes to: mostly the active one,
+    // which is where a person's eyes are, else any.
     QWidget *chooseWindow()
     {
         const QList<QWidget *> windows = shownWindows();
         if (windows.isEmpty())
             return nullptr;
-        QWidget *popup = QApplication::activePopupWidget();
-        if (popup && windows.contains(popup) && chance(0.85))
-            return popup;
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal && windows.contains(modal) && chance(0.85))
-            return modal;
         QWidget *active = QApplication::activeWindow();
         if (active && windows.contains(active) && chance(0.5))
             return active;
@@ -304,10 +376,11 @@ private:
             return qobject_cast<QAbstractItemView *>(widget->parentWidget()) ? 5 : 0;
         }
         // The program's own widgets: labels that take clicks, sliders, tiles.
-        return widget->metaObject()->className()[0] != 'Q' ? 1 : 0;
+        return ProgramFront::isProgramClass(widget) ? 1 : 0;
     }
 
-    QWidget *pickWeighted(const QVector<QPair<QWidget *, int>> &candidates)
+    template<typename T>
+    T pickWeighted(const QVector<QPair<T, int>> &candidates)
     {
         int total = 0;
         for (const auto &candidate : candidates)
@@ -321,53 +394,43 @@ private:
         return candidates.last().first;
     }
 
-    static QVector<QPair<QWidget *, int>> candidatesIn(QWidget *root)
+    // The controls in root; on a pop-up panel its labels too, which are its
+    // rows there.
+    static QVector<QPair<QWidget *, int>> candidatesIn(QWidget *root, bool labelsAreRows = false)
     {
         QVector<QPair<QWidget *, int>> candidates;
         for (QWidget *child : root->findChildren<QWidget *>()) {
             if (!child->isVisible() || !child->isEnabled())
                 continue;
-            if (const int weight = aimWeight(child))
+            if (const int weight = labelsAreRows && qobject_cast<QLabel *>(child) ? 4 : aimWeight(child))
                 candidates.append({child, weight});
         }
         return candidates;
     }
 
-    // A rectangle on the screen inside the widget, where it is not covered.
-    static QRect onScreen(QWidget *widget, const QRect &inWidget)
+    Spot rowOf(QAbstractItemView *view)
     {
-        const QRect shown = widget->visibleRegion().boundingRect() & inWidget;
-        if (shown.isEmpty())
-            return QRect();
-        QRect rect(widget->mapToGlobal(shown.topLeft()), shown.size());
-        rect &= widget->window()->geometry();
-        if (QScreen *screen = widget->screen())
-            rect &= screen->geometry();
-        return rect;
+        const QVector<QModelIndex> rows = ProgramFront::shownRows(view);
+        if (rows.isEmpty())
+            return {};
+        const QModelIndex row = pick(rows);
+        QRect rect = view->visualRect(row);
+        // Mostly the text, sometimes a tree's branch arrow beside it.
+        if (qobject_cast<QTreeView *>(view) && chance(0.15))
+            rect = QRect(0, rect.top(), qMax(1, rect.left()), rect.height());
+        return {ProgramFront::onScreen(view->viewport(), rect),
+                "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(view), view};
     }
 
-    // Inside a view's viewport: a row of a tree, an item or an embedded
-    // widget of a scene.
+    // Inside a view's viewport: a row of a list or tree, an item or an
+    // embedded widget of a scene.
     Spot inView(QWidget *viewport)
     {
         QWidget *owner = viewport->parentWidget();
-        if (auto *tree = qobject_cast<QTreeView *>(owner)) {
-            QVector<QModelIndex> rows;
-            for (QModelIndex index = tree->indexAt(QPoint(2, 2)); index.isValid() && rows.size() < 60;
-                 index = tree->indexBelow(index)) {
-                if (!tree->visualRect(index).intersects(viewport->rect()))
-                    break;
-                rows << index;
-            }
-            if (!rows.isEmpty()) {
-                const QModelIndex row = pick(rows);
-                QRect rect = tree->visualRect(row);
-                // Mostly the text, sometimes the branch's arrow beside it.
-                if (chance(0.15))
-                    rect = QRect(0, rect.top(), qMax(1, rect.left()), rect.height());
-                return {onScreen(viewport, rect),
-                        "row '" + row.data().toString().left(30).toUtf8() + "' of " + describe(tree), tree};
-            }
+        if (auto *items = qobject_cast<QAbstractItemView *>(owner)) {
+            const Spot row = rowOf(items);
+            if (!row.rect.isEmpty())
+                return row;
         }
         auto *graphics = qobject_cast<QGraphicsView *>(owner);
         if (graphics && graphics->scene()) {
@@ -386,48 +449,56 @@ private:
                     QVector<QPair<QWidget *, int>> inside = candidatesIn(proxy->widget());
                     inside.append({proxy->widget(), 1});
                     QWidget *target = pickWeighted(inside);
-                    const QRectF inProxy(target->mapTo(proxy->widget(), QPoint()), target->size());
-                    const QRect inViewport = graphics->mapFromScene(proxy->mapToScene(inProxy)).boundingRect();
-                    return {onScreen(viewport, inViewport),
+                    return {ProgramFront::onScreen(target, target->rect()),
                             describe(static_cast<QObject *>(target)) + " on " + describe(graphics), target};
                 }
-                const QRect inViewport = graphics->mapFromScene(item->sceneBoundingRect()).boundingRect();
-                return {onScreen(viewport, inViewport), "an item of " + describe(graphics)};
+                const QRect inViewport =
+                    item->deviceTransform(graphics->viewportTransform()).mapRect(item->boundingRect()).toAlignedRect();
+                return {ProgramFront::onScreen(viewport, inViewport), "an item of " + describe(graphics)};
             }
         }
-        return {onScreen(viewport, viewport->rect()), describe(viewport)};
+        return {ProgramFront::onScreen(viewport, viewport->rect()), describe(viewport)};
     }
 
-    Spot spotIn(QWidget *window)
+    // A row of a QMenu, when it has one.
+    Spot menuRow(QMenu *menu)
     {
-        if (auto *menu = qobject_cast<QMenu *>(window)) {
-            QVector<QAction *> actions;
-            for (QAction *action : menu->actions()) {
-                if (action->isVisible() && !action->isSeparator())
-                    actions << action;
-            }
-            if (!actions.isEmpty() && chance(0.9)) {
-                QAction *action = pick(actions);
-                return {onScreen(menu, menu->actionGeometry(action)),
-                        "menu item '" + action->text().toUtf8() + "' of " + describe(menu)};
-            }
+        QVector<QAction *> actions;
+        for (QAction *action : menu->actions()) {
+            if (action->isVisible() && !action->isSeparator())
+                actions << action;
+        }
+        if (actions.isEmpty())
+            return {};
+        QAction *action = pick(actions);
+        return {ProgramFront::onScreen(menu, menu->actionGeometry(action)),
+                "menu item '" + action->text().toUtf8() + "' of " + describe(menu)};
+    }
+
+    Spot spotIn(QWidget *window, bool labelsAreRows = false)
+    {
+        if (auto *menu = qobject_cast<QMenu *>(window); menu && chance(0.9)) {
+            const Spot row = menuRow(menu);
+            if (!row.rect.isEmpty())
+                return row;
         }
         if (chance(0.8)) {
-            const QVector<QPair<QWidget *, int>> candidates = candidatesIn(window);
+            const QVector<QPair<QWidget *, int>> candidates = candidatesIn(window, labelsAreRows);
             for (int attempt = 0; attempt < 10 && !candidates.isEmpty(); ++attempt) {
                 QWidget *target = pickWeighted(candidates);
                 Spot spot;
                 if (auto *bar = qobject_cast<QTabBar *>(target); bar && bar->count() > 0)
-                    spot = {onScreen(bar, bar->tabRect(uniform(0, bar->count() - 1))), "a tab of " + describe(bar)};
+                    spot = {ProgramFront::onScreen(bar, bar->tabRect(uniform(0, bar->count() - 1))),
+                            "a tab of " + describe(bar)};
                 else if (target->parentWidget() && qobject_cast<QAbstractScrollArea *>(target->parentWidget()))
                     spot = inView(target);
                 else
-                    spot = {onScreen(target, target->rect()), describe(target), target};
+                    spot = {ProgramFront::onScreen(target, target->rect()), describe(target), target};
                 if (!spot.rect.isEmpty())
                     return spot;
             }
         }
-        return {onScreen(window, window->rect()), "anywhere in " + describe(window)};
+        return {ProgramFront::onScreen(window, window->rect()), "anywhere in " + describe(window)};
     }
 
     // A point of the spot, towards its middle.
@@ -437,10 +508,11 @@ private:
         return QPoint(uniform(rect.left() + dx, rect.right() - dx), uniform(rect.top() + dy, rect.bottom() - dy));
     }
 
-    // A point of a visible window of the program; false when none shows.
+    // A point in what is in front, or of a visible window when nothing is;
+    // false when none shows.
     bool aim(QPoint &point, QByteArray &what, QPointer<QWidget> *widget = nullptr)
     {
-        QWidget *window = chooseWindow();
+        QWidget *window = front.widget ? front.widget.data() : chooseWindow();
         if (!window)
             return false;
         const Spot spot = spotIn(window);
@@ -451,6 +523,11 @@ private:
             *widget = spot.widget;
         what = spot.what + " at " + QByteArray::number(point.x()) + ',' + QByteArray::number(point.y());
         return true;
+    }
+
+    QByteArray at(const QPoint &point)
+    {
+        return " at " + QByteArray::number(point.x()) + ',' + QByteArray::number(point.y());
     }
 
     // Kept in the user's folders: a file dialog is moved back there, and
@@ -497,6 +574,7 @@ private:
         name += describeKey(keysym);
         log("key " + name + " to " + describe(QApplication::focusWidget()));
         input.tap(keysym, modifiers);
+        sent();
     }
 
     // Clicked into a field or a list, a person often types next.
@@ -511,7 +589,19 @@ private:
     {
         const int keys = uniform(1, 6);
         for (int i = 0; i < keys; ++i)
-            pending.append({uniform(20, 300), [this] { keyEvent(chooseKind(true)); }});
+            pending.append({uniform(20, 300), [this] {
+                                front = ProgramFront::current();
+                                keyEvent(chooseKind(true));
+                            }});
+    }
+
+    void click(const QPoint &point, int button, bool twice = false)
+    {
+        input.move(point);
+        input.click(button);
+        if (twice)
+            input.click(button);
+        sent();
     }
 
     void pointerEvent(const QByteArray &kind)
@@ -524,10 +614,7 @@ private:
         if (kind == "click" || kind == "double" || kind == "right") {
             const int button = kind == "right" ? XTestInput::Right : XTestInput::Left;
             log(kind + " on " + what);
-            input.move(point);
-            input.click(button);
-            if (kind == "double")
-                input.click(button);
+            click(point, button, kind == "double");
             if (button == XTestInput::Left && takesTyping(widget) && chance(0.5))
                 typeSoon();
         } else if (kind == "wheel") {
@@ -542,6 +629,7 @@ private:
             input.move(point);
             for (int i = 0; i < turns; ++i)
                 input.click(button);
+            sent();
         } else if (kind == "hover") {
             log("move to " + what);
             input.move(point);
@@ -567,24 +655,179 @@ private:
         }
     }
 
-    static bool isPointerKind(const char *name)
+    // A row of the open list or menu clicked, now and then twice; on a
+    // panel one of its rows or controls.
+    void rowEvent()
     {
-        return QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover", "plug"}.contains(name);
+        Spot spot;
+        if (front.list)
+            spot = rowOf(front.list);
+        else if (auto *menu = qobject_cast<QMenu *>(front.widget.data()))
+            spot = menuRow(menu);
+        else if (front.widget)
+            spot = spotIn(front.widget, true);
+        if (spot.rect.isEmpty()) {
+            pointerEvent("click");
+            return;
+        }
+        const QPoint point = pointIn(spot.rect);
+        const bool twice = chance(0.1);
+        log(QByteArray(twice ? "double" : "click") + " on " + spot.what + at(point));
+        click(point, XTestInput::Left, twice);
     }
 
-    // A kind of event by the weights, only keys when typing; empty when
-    // every weight is 0.
+    // A click on another window than the open list, menu or dialog: a person
+    // leaving it by the pointer.
+    void awayEvent()
+    {
+        QList<QWidget *> windows = shownWindows();
+        if (front.widget)
+            windows.removeAll(front.widget->window());
+        if (windows.isEmpty()) {
+            pointerEvent("click");
+            return;
+        }
+        QWidget *window = windows.at(uniform(0, windows.size() - 1));
+        const Spot spot = spotIn(window);
+        if (spot.rect.isEmpty())
+            return;
+        const QPoint point = pointIn(spot.rect);
+        log("click away on " + spot.what + at(point));
+        click(point, XTestInput::Left);
+    }
+
+    // A control that opens a rarely seen window, worked as a person would.
+    void openEvent()
+    {
+        const QList<QWidget *> roots =
+            front.widget ? QList<QWidget *>{front.widget.data()} : ProgramFront::shownWindows();
+        const QVector<ProgramFront::Openers> groups = ProgramFront::openers(roots);
+        if (groups.isEmpty()) {
+            pointerEvent("click");
+            return;
+        }
+        QVector<QPair<int, int>> byWeight;
+        for (int group = 0; group < groups.size(); ++group)
+            byWeight.append({group, groups.at(group).weight});
+        const ProgramFront::Opener opener = pick(groups.at(pickWeighted(byWeight)).of);
+        const QRect rect = ProgramFront::onScreen(opener.widget, opener.rect);
+        if (rect.isEmpty())
+            return;
+        const QPoint point = pointIn(rect);
+        const QByteArray what = " (" + opener.what + ") on " + describe(opener.widget.data()) + at(point);
+        switch (opener.gesture) {
+        case ProgramFront::Gesture::Click:
+            log("open: click" + what);
+            click(point, XTestInput::Left);
+            // An editor opened, a person most often picks an action in it,
+            // or names one.
+            if (opener.what.contains("action lists")) {
+                const int roll = uniform(0, 3);
+                if (roll < 2)
+                    openActionList(6, false);
+                else if (roll == 2)
+                    openActionList(6, true);
+            }
+            break;
+        case ProgramFront::Gesture::RightClick:
+            log("open: right click" + what);
+            click(point, XTestInput::Right);
+            break;
+        case ProgramFront::Gesture::HoverThenRename:
+            log("open: move onto" + what);
+            hoverThenRename(opener.widget, rect, point);
+            break;
+        }
+    }
+
+    // A click on one of the action pickers shown, or its rename button,
+    // once there is one: the editor that holds them may take a moment to
+    // come.
+    void openActionList(int tries, bool rename)
+    {
+        pending.append({uniform(300, 600), [this, tries, rename] {
+                            QVector<QWidget *> pickers = ProgramFront::closedPickers(ProgramFront::shownWindows());
+                            if (rename)
+                                pickers.erase(
+                                    std::remove_if(pickers.begin(), pickers.end(),
+                                                   [](QWidget *picker) { return !qobject_cast<ComboTree *>(picker); }),
+                                    pickers.end());
+                            if (pickers.isEmpty()) {
+                                if (tries > 1)
+                                    openActionList(tries - 1, rename);
+                                return;
+                            }
+                            QWidget *picker = pick(pickers);
+                            const QRect rect = ProgramFront::onScreen(picker, picker->rect());
+                            if (rect.isEmpty())
+                                return;
+                            const QPoint point = pointIn(rect);
+                            if (rename) {
+                                log("open: move onto (the action's rename dialog) " + describe(picker) + at(point));
+                                hoverThenRename(picker, rect, point);
+                            } else {
+                                log("open: click (the action list) on " + describe(picker) + at(point));
+                                click(point, XTestInput::Left);
+                            }
+                        }});
+    }
+
+    // The pointer onto the picker, from outside it, and then onto the rename
+    // button that shows while it is there.
+    void hoverThenRename(const QPointer<QWidget> &picker, const QRect &rect, const QPoint &point)
+    {
+        input.move(QPoint(rect.left() - 8, rect.top() - 8));
+        pending.append({uniform(30, 80), [this, point] { input.move(point); }});
+        clickRenameButton(picker, 10);
+    }
+
+    // The picker's rename button once it shows; looked for a few times, the
+    // program having the pointer's move after a while on a busy machine.
+    // When it does not show, it is pressed all the same, from the event
+    // loop as a click would be: the rename dialog is what this is for.
+    void clickRenameButton(const QPointer<QWidget> &picker, int tries)
+    {
+        pending.append({uniform(100, 200), [this, picker, tries] {
+                            auto *button =
+                                picker ? picker->findChild<QPushButton *>(QStringLiteral("renameButton")) : nullptr;
+                            const QRect on = button && button->isVisible()
+                                                 ? ProgramFront::onScreen(button, button->rect())
+                                                 : QRect();
+                            if (!on.isEmpty()) {
+                                const QPoint point = pointIn(on);
+                                log("click on " + describe(button) + at(point));
+                                click(point, XTestInput::Left);
+                            } else if (tries > 1 && picker) {
+                                clickRenameButton(picker, tries - 1);
+                            } else if (button) {
+                                log("the rename button did not show: " + describe(button) + " pressed");
+                                QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+                            }
+                        }});
+    }
+
+    static bool isPointerKind(const char *name)
+    {
+        return QVector<QByteArray>{"click", "double", "right", "wheel", "drag", "hover", "plug", "row", "away", "open"}
+            .contains(name);
+    }
+
+    // A kind of event by the weights of what is in front, only keys when
+    // typing; empty when every weight is 0.
     QByteArray chooseKind(bool typing)
     {
+        QVector<Kind> kinds = kindsFor(front.kind);
         int total = 0;
-        for (const Kind &kind : kinds)
-            total += typing && isPointerKind(kind.name) ? 0 : kind.weight;
+        for (Kind &kind : kinds) {
+            kind.weight = weights.value(kind.name, kind.weight);
+            if (typing && isPointerKind(kind.name))
+                kind.weight = 0;
+            total += kind.weight;
+        }
         if (total == 0)
             return QByteArray();
         int roll = uniform(0, total - 1);
         for (const Kind &kind : kinds) {
-            if (typing && isPointerKind(kind.name))
-                continue;
             if (roll < kind.weight)
                 return kind.name;
             roll -= kind.weight;
@@ -611,6 +854,9 @@ private:
         } else if (kind == "edit") {
             typeKey(pick(QVector<uint32_t>{Key::BackSpace, Key::Delete, Key::Home, Key::End, Key::Left, Key::Right,
                                            Key::Up, Key::Down, Key::PageUp, Key::PageDown, Key::Space}));
+        } else if (kind == "arrow") {
+            typeKey(pick(QVector<uint32_t>{Key::Down, Key::Down, Key::Down, Key::Up, Key::Up, Key::PageDown,
+                                           Key::PageUp, Key::Home, Key::End, Key::Left, Key::Right}));
         } else if (kind == "escape") {
             typeKey(Key::Escape);
         } else if (kind == "enter") {
@@ -645,13 +891,17 @@ private:
             mouse->unplug();
         } else {
             mouse->setProductId(pick(QVector<int>{10, 20, 30}));
-            log("mouse " + QByteArray::number(mouse->productId()) + " plugged in");
+            // Now and then with older firmware: the program offers its update.
+            const QByteArray build = chance(0.2) ? "000207" : "000208";
+            mouse->setFirmwareBuild(build);
+            log("mouse " + QByteArray::number(mouse->productId()) + " plugged in, firmware " + build);
             mouse->plugIn();
         }
     }
 
     // Closes the open pop-up or modal dialog, one each turn, as Escape
-    // would; true when none is left.
+    // would; true when none is left. A modal dialog shown in the picture's
+    // scene counts too: the drive may have ended inside its event loop.
     bool closeOne()
     {
         if (QWidget *popup = QApplication::activePopupWidget()) {
@@ -659,7 +909,10 @@ private:
             popup->close();
             return false;
         }
-        if (QWidget *modal = QApplication::activeModalWidget()) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            modal = ProgramFront::embeddedModalDialogs(ProgramFront::shownWindows()).value(0);
+        if (modal) {
             LastWords::note("closing " + describe(modal));
             if (auto *dialog = qobject_cast<QDialog *>(modal))
                 dialog->reject();
@@ -708,18 +961,38 @@ private:
         hiddenTurns = 0;
         if (!driving.isValid())
             driving.start();
+        if (awaitingInput()) {
+            timer.start(10);
+            return;
+        }
 
-        QWidget *popup = QApplication::activePopupWidget();
-        if (!popup && QApplication::activeWindow() && QApplication::activeWindow()->windowType() == Qt::Tool)
-            popup = QApplication::activeWindow();
-        // Into an open list or picker a person types more than elsewhere.
-        const QByteArray kind = chooseKind(popup && !qobject_cast<QMenu *>(popup) && chance(0.35));
+        front = ProgramFront::current();
+        // The toolkit's file dialog holds nothing of the program: Escape
+        // first, and when that does not close it, it is closed.
+        if (front.kind == ProgramFront::Kind::FileDialog && ++fileDialogEvents > 3) {
+            log("closing " + describe(front.widget.data()));
+            if (auto *dialog = qobject_cast<QDialog *>(front.widget.data()))
+                dialog->reject();
+            fileDialogEvents = 0;
+            timer.start(pause());
+            return;
+        }
+        if (front.kind != ProgramFront::Kind::FileDialog)
+            fileDialogEvents = 0;
+        const QByteArray kind = chooseKind(false);
         if (kind.isEmpty()) {
             timer.start(pause());
             return;
         }
+        ++byFront[int(front.kind)];
         if (kind == "plug")
             plugEvent();
+        else if (kind == "row")
+            rowEvent();
+        else if (kind == "away")
+            awayEvent();
+        else if (kind == "open")
+            openEvent();
         else if (isPointerKind(kind.constData()))
             pointerEvent(kind);
         else
@@ -736,7 +1009,7 @@ private:
     std::mt19937_64 &random;
     AppHarness &run;
     HangWatchdog &watchdog;
-    QVector<Kind> kinds;
+    QHash<QByteArray, int> weights;
     QElapsedTimer &clock;
     XTestInput input;
     QTimer timer;
@@ -744,6 +1017,12 @@ private:
     QElapsedTimer waiting;
     QElapsedTimer driving;
     QElapsedTimer memoryClock;
+    QElapsedTimer sentClock;
+    int inputSeen = 0;
+    int inputSeenAtSend = 0;
+    ProgramFront::Front front;
+    int byFront[ProgramFront::kKinds] = {};
+    int fileDialogEvents = 0;
     qint64 duration = 0;
     int hiddenTurns = 0;
     int closing = 0;
@@ -753,6 +1032,36 @@ private:
 };
 
 qint64 RandomDriver::baselineKb = 0;
+
+// The state and parent of a process, after its name in /proc/<pid>/stat
+// (which may hold spaces and parentheses); empty when it is gone.
+QList<QByteArray> processState(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 1).simplified().split(' ').mid(0, 2);
+}
+
+// Running: neither gone nor a zombie that waits for its parent.
+bool processRuns(pid_t pid)
+{
+    const QList<QByteArray> state = processState(pid);
+    return state.size() == 2 && state.at(0) != "Z" && state.at(0) != "X";
+}
+
+QVector<pid_t> childProcesses(pid_t parent)
+{
+    QVector<pid_t> children;
+    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (number && processState(pid).value(1).toInt() == parent)
+            children << pid;
+    }
+    return children;
+}
 
 enum class StartKind { FirstStart, Simple, Expert, Again };
 
@@ -787,6 +1096,55 @@ private slots:
         LastWords::install();
     }
     void cleanupTestCase() { AppHarness::clearHome(); }
+
+    // A case that fails ends by an abort, and with it go its X server and
+    // window manager: none is left running.
+    void aFailingCaseEndsItsDesktop()
+    {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("R7_RANDOM_DIE_WITH_DESKTOP"), QStringLiteral("1"));
+        child.setProcessEnvironment(environment);
+        // No application object lives between the program's starts.
+        child.start(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget(),
+                    {QStringLiteral("diesWithItsDesktop")});
+        QVERIFY(child.waitForFinished(kStartStopNetMs));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QVector<pid_t> left;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("desktop processes:")) {
+                for (const QByteArray &pid : line.mid(18).simplified().split(' '))
+                    left << pid_t(pid.toInt());
+            }
+        }
+        QCOMPARE(left.size(), 2); // the X server and openbox
+        const auto endLeft = qScopeGuard([&left] {
+            for (pid_t pid : left)
+                ::kill(pid, SIGKILL);
+        });
+        QElapsedTimer waited;
+        waited.start();
+        for (pid_t pid : left) {
+            while (processRuns(pid) && waited.elapsed() < kStartStopNetMs)
+                QTest::qSleep(100);
+            QVERIFY2(!processRuns(pid), "a process of the dead case's desktop runs on");
+        }
+    }
+
+    // Run by the case above only: starts a desktop and dies.
+    void diesWithItsDesktop()
+    {
+        if (!qEnvironmentVariableIsSet("R7_RANDOM_DIE_WITH_DESKTOP"))
+            QSKIP("a part of aFailingCaseEndsItsDesktop");
+        Desktop desktop(QSize(640, 480), 0, true);
+        QVERIFY(desktop.start());
+        QByteArray pids;
+        for (pid_t pid : childProcesses(::getpid()))
+            pids += ' ' + QByteArray::number(pid);
+        std::printf("desktop processes:%s\n", pids.constData());
+        std::fflush(stdout);
+        std::abort();
+    }
 
     void randomInput_data()
     {
@@ -835,7 +1193,7 @@ private slots:
         });
 
         HangWatchdog watchdog(kHangBoundMs);
-        const QVector<Kind> kinds = kindsFromEnvironment();
+        const QHash<QByteArray, int> weights = weightsFromEnvironment();
         QElapsedTimer clock;
         clock.start();
         AppHarness::clearHome();
@@ -870,7 +1228,7 @@ private slots:
                     run.mouse()->plugIn();
                 run.start();
                 QVERIFY(run.app());
-                RandomDriver driver(random, run, watchdog, kinds, clock);
+                RandomDriver driver(random, run, watchdog, weights, clock);
                 watchdog.arm(kHangBoundMs);
                 driver.begin(length);
                 while (!driver.finished()) {
@@ -880,9 +1238,10 @@ private slots:
                 watchdog.arm(kStartStopNetMs);
                 events += driver.eventCount();
                 peak = qMax(peak, driver.peakKb());
-                LastWords::note("start " + QByteArray::number(starts) + " ends after "
-                                + QByteArray::number(driver.eventCount()) + " events; resident "
-                                + QByteArray::number(TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS") / 1024) + " MB");
+                LastWords::note(
+                    "start " + QByteArray::number(starts) + " ends after " + QByteArray::number(driver.eventCount())
+                    + " events (" + driver.eventsByFront() + "); resident "
+                    + QByteArray::number(TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS") / 1024) + " MB");
             }
             kind = StartKind(roll(0, 3));
         }

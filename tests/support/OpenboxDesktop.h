@@ -155,5 +155,5 @@ private:
     int dpi;
     bool quiet;
     QTemporaryDir folder;
-    QProcess windowManager;
+    TestChildProcess windowManager;
 };

@@ -5,6 +5,7 @@
 #include "DisplayText.h"
 #include "HintsArea.h"
 #include "PickerEdits.h"
+#include "PlantedFaults.h"
 #include "StyleProperties.h"
 
 #include <QApplication>
@@ -476,6 +477,8 @@ void ComboTree::treeClicked(QModelIndex index)
 
 void ComboTree::treeSearch(QChar c)
 {
+    if (c.isLetter())
+        R7_PLANT("action-list-letter", nullStore);
     if (QLineEdit *edit = lineEdit())
         edit->setText(edit->text() + c);
 }
