@@ -13,6 +13,7 @@
 // without it in its bounding set refuses to exec; a copy has none, and its
 // name still ends in kwin_wayland, which KWin looks at.
 
+#include "DesktopFolders.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
@@ -72,6 +73,9 @@ public:
             environment.remove(name);
         environment.insert("XDG_RUNTIME_DIR", runtimeDir());
         environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        // Nothing of the machine's data or configuration folders (scripts,
+        // effects, its own settings) nor of the user's.
+        DesktopFolders(folder.filePath("desktop"), {}, {}).applyTo(environment);
         kwin.setProcessEnvironment(environment);
         kwin.setStandardOutputFile(folder.filePath("kwin.log"), QIODevice::Append);
         kwin.setStandardErrorFile(folder.filePath("kwin.log"), QIODevice::Append);
