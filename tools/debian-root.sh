@@ -71,7 +71,7 @@ trap 'stop 143' TERM
 trap 'stop 130' INT
 trap 'stop 129' HUP
 supervised() {
-  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 9>&- &
+  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 8>&- 9>&- &
   worker=$!
   local status=0
   wait "$worker" || status=$?
@@ -143,10 +143,14 @@ root=$roots/$codename
 mkdir -p "$roots"
 stamp=$(printf '%s\n' "$codename" "$mirror" "$packages" | sha256sum | cut -d' ' -f1)
 
-# One run at a time makes or uses a root.
+# Runs share a root; one that makes it anew has it alone.
 exec 9>"$roots/$codename.lock"
-flock 9
-
+flock -s 9
+if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" = "$stamp" ]; then
+  echo "Using the Debian $release ($codename) root in $root"
+else
+  flock 9
+fi
 if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   echo "Making a Debian $release ($codename) root in $root from $mirror (takes some minutes)"
   # Only the root's own file system: nothing mounted into it is followed.
@@ -165,9 +169,8 @@ if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   echo "$stamp" >"$root.new/.r7-stamp"
   mv "$root.new" "$root"
   echo "Made the root in $((SECONDS - started)) s"
-else
-  echo "Using the Debian $release ($codename) root in $root"
 fi
+flock -s 9
 
 # The user the command runs as, and the build folder of this checkout: named
 # by the checkout's path and its folder's inode, so that a clone made anew at
@@ -186,11 +189,14 @@ mkdir -p "$builds"
 find "$builds" -mindepth 1 -maxdepth 1 -name "$codename-*" ! -name "$codename-$key*" -mtime +7 \
   -exec rm -rf --one-file-system {} +
 mkdir -p "$build"
+# One run at a time of a checkout.
+exec 8>"$build.lock"
+flock 8
 [ "$(stat -c %u:%g "$build")" = "$uid:$gid" ] || chown -R "$uid:$gid" "$build"
 touch "$build"
 echo "$checkout" >"$builds/$codename-$key.checkout"
 # An empty folder on which each run mounts its layers, seen only inside it.
-mkdir -p "$roots/$codename.run"
+mkdir -p "$roots/run"
 
 # Inside the namespaces, as root: a writable layer in memory over the root
 # and over the repository (mounted at /r7, with the build folder over its
@@ -235,27 +241,39 @@ chroot "$root" ip link set lo up
 chroot "$root" dbus-uuidgen --ensure
 [ -s "$root/etc/machine-id" ] || cp "$root/var/lib/dbus/machine-id" "$root/etc/machine-id"
 echo r7-debian >"$root/etc/hostname"
+# The system's font caches as of the fonts there: a package's trigger can
+# change a font folder after they were made, and a user who cannot write them
+# would scan those fonts again in every test's fresh home.
+chroot "$root" fc-cache -s
 grep -q "^[^:]*:[^:]*:$uid:" "$root/etc/passwd" || echo "r7:x:$uid:$gid:r7:/home/r7:/bin/bash" >>"$root/etc/passwd"
 grep -q "^[^:]*:[^:]*:$gid:" "$root/etc/group" || echo "r7:x:$gid:" >>"$root/etc/group"
 install -d -o "$uid" -g "$gid" -m 700 "$root/home/r7"
+# The root becomes the namespace's own (not a chroot, in which the kernel
+# refuses a user namespace to the user, as a sandbox makes one).
+mkdir "$root/.r7-old-root"
+cd "$root"
+pivot_root . .r7-old-root
+cd /
+umount -l /.r7-old-root
+rmdir /.r7-old-root
 path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
 as_user() {
-  chroot --userspec="$uid:$gid" --groups="$gid" "$root" /usr/bin/env -i HOME=/home/r7 USER=r7 LOGNAME=r7 \
-    PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" bash -c 'cd /r7 && exec "$@"' run "$@"
+  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all /usr/bin/env -i HOME=/home/r7 USER=r7 \
+    LOGNAME=r7 PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" bash -c 'cd /r7 && exec "$@"' run "$@"
 }
 as_root() {
-  chroot "$root" /usr/bin/env -i HOME=/root PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" \
-    DEBIAN_FRONTEND=noninteractive bash -c 'cd /r7 && exec "$@"' run "$@"
+  /usr/bin/env -i HOME=/root PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
+    bash -c 'cd /r7 && exec "$@"' run "$@"
 }
 if [ "$with_package" -eq 1 ]; then
   echo "Building the package of this checkout in the root"
   as_user ./package.sh
-  echo "Installing it into this run's root"
-  as_root sh -c 'apt-get install -y -q --no-install-recommends ./build/release/corvanelle-r7_*.deb'
+  as_root sh -c 'apt-get install -y -qq --no-install-recommends ./build/release/corvanelle-r7_*.deb >/dev/null'
+  echo "Installed $(as_root dpkg-query -W corvanelle-r7) into this run's root"
 fi
 as_user "$@"
 EOF
 )
 echo "Running $* in the Debian $release root as uid $uid; build folder $build"
 supervised unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
-  bash -c "$inside" inside "$roots/$codename.run" "$root" "$checkout" "$build" "$uid" "$gid" "$with_package" "$@"
+  bash -c "$inside" inside "$roots/run" "$root" "$checkout" "$build" "$uid" "$gid" "$with_package" "$@"

@@ -59,6 +59,8 @@ public:
         // The session program tells where the clients find the displays, then
         // lives as long as KWin.
         QFile session(folder.filePath("session.sh"));
+        // Made anew: a start before left it without write permission.
+        session.remove();
         if (!session.open(QIODevice::WriteOnly))
             return fail("cannot write the session script");
         session.write(QString("#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" \"$XAUTHORITY\""
