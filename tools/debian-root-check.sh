@@ -19,7 +19,7 @@ release=${1:-13}
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "The check gives its checkouts to another user: running through sudo"
-  exec sudo --preserve-env=R7_DEBIAN_ROOTS,CI "$0" "$@"
+  exec sudo --preserve-env=R7_DEBIAN_ROOTS,CI "$PWD/tools/debian-root-check.sh" "$@"
 fi
 
 # The root first, made here when it is missing or out of date, with its
@@ -27,15 +27,11 @@ fi
 tools/debian-root.sh "$release" true
 
 work=$(mktemp -d /tmp/r7-root-check.XXXXXX)
+# Build folders of the check's own, which leave those of real checkouts be.
+export R7_DEBIAN_BUILDS=$work/builds
 run=
-# The build folders the runs named, removed at the end with the checkouts.
-made=()
 cleanup() {
   [ -z "$run" ] || kill -KILL "$run" 2>/dev/null || true
-  local folder
-  for folder in $(printf '%s\n' "${made[@]}" | sed -n 's/.*; build folder //p' | sort -u); do
-    rm -rf "$folder" "$folder.lock" "$folder.checkout"
-  done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -84,7 +80,6 @@ second=$(in_root two "$build")
 echo "$second" | sed 's/^/  two: /'
 again=$(in_root one "$build")
 echo "$again" | sed 's/^/  one again: /'
-made+=("$first" "$second")
 check "the first checkout runs its own code" grep -qx "built from one" <<<"$first"
 check "the second checkout, older than the first one's objects, runs its own code" \
   grep -qx "built from two" <<<"$second"

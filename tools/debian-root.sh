@@ -12,8 +12,9 @@
 # with it: nothing it does changes the kept root or the repository, whose
 # files keep their owner. Its build folder is kept for the next run of the
 # same checkout (the same folder, not a new clone there) beside the roots,
-# and mounted at build/; another checkout gets another one, so that no run
-# takes objects built from other sources. The command runs as an ordinary
+# and mounted at build/ ($R7_DEBIAN_BUILDS, the roots' builds/ unless set);
+# another checkout gets another one, so that no run takes objects built from
+# other sources. The command runs as an ordinary
 # user (the checkout's owner, or uid 65000 for a checkout of root's), in
 # mount, network, process, hostname and System V IPC namespaces of its own;
 # root only makes the root and installs packages.
@@ -45,7 +46,7 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Making and entering a Debian root needs root: running through sudo"
   options=()
   [ "$with_package" -eq 0 ] || options=(--with-package)
-  exec sudo --preserve-env=R7_DEBIAN_ROOTS,CI "$0" "${options[@]}" "$release" "$@"
+  exec sudo --preserve-env=R7_DEBIAN_ROOTS,R7_DEBIAN_BUILDS,CI "$PWD/tools/debian-root.sh" "${options[@]}" "$release" "$@"
 fi
 
 # The process that does the work runs beside this script, which waits for it:
@@ -174,7 +175,9 @@ flock -s 9
 
 # The user the command runs as, and the build folder of this checkout: named
 # by the checkout's path and its folder's inode, so that a clone made anew at
-# the same path starts afresh too. Build folders unused for a week go.
+# the same path starts afresh too. A test build takes some GB: of the other
+# checkouts' folders, the two used last are kept for a week, and none that a
+# run holds is removed.
 uid=$(stat -c %u .)
 gid=$(stat -c %g .)
 if [ "$uid" -eq 0 ]; then
@@ -183,15 +186,23 @@ if [ "$uid" -eq 0 ]; then
 fi
 checkout=$(pwd -P)
 key=$(printf '%s\n' "$checkout" "$(stat -c %i .)" | sha256sum | cut -c1-16)
-builds=$roots/builds
+builds=${R7_DEBIAN_BUILDS:-$roots/builds}
 build=$builds/$codename-$key
 mkdir -p "$builds"
-find "$builds" -mindepth 1 -maxdepth 1 -name "$codename-*" ! -name "$codename-$key*" -mtime +7 \
-  -exec rm -rf --one-file-system {} +
-mkdir -p "$build"
 # One run at a time of a checkout.
 exec 8>"$build.lock"
 flock 8
+mkdir -p "$build"
+kept=0
+while IFS= read -r folder; do
+  folder=${folder%/}
+  [ "$folder" != "$build" ] || continue
+  if [ "$kept" -lt 2 ] && [ -z "$(find "$folder" -maxdepth 0 -mtime +7)" ]; then
+    kept=$((kept + 1))
+    continue
+  fi
+  (flock -n 7 && rm -rf --one-file-system "$folder" "$folder.checkout") 7>"$folder.lock" || true
+done < <(ls -dt "$builds/$codename"-*/)
 [ "$(stat -c %u:%g "$build")" = "$uid:$gid" ] || chown -R "$uid:$gid" "$build"
 touch "$build"
 echo "$checkout" >"$builds/$codename-$key.checkout"
@@ -269,7 +280,7 @@ if [ "$with_package" -eq 1 ]; then
   echo "Building the package of this checkout in the root"
   as_user ./package.sh
   as_root sh -c 'apt-get install -y -qq --no-install-recommends ./build/release/corvanelle-r7_*.deb >/dev/null'
-  echo "Installed $(as_root dpkg-query -W corvanelle-r7) into this run's root"
+  echo "Installed $(as_root dpkg-query -W -f '${Package} ${Version}' corvanelle-r7) into this run's root"
 fi
 as_user "$@"
 EOF
