@@ -10,14 +10,13 @@
 #
 # Each run sees the root and the repository through layers of its own that go
 # with it: nothing it does changes the kept root or the repository, whose
-# files keep their owner. Its build folder is kept for the next run of the
-# same checkout (the same folder, not a new clone there) beside the roots,
-# and mounted at build/ ($R7_DEBIAN_BUILDS, the roots' builds/ unless set);
-# another checkout gets another one, so that no run takes objects built from
-# other sources. The command runs as an ordinary
-# user (the checkout's owner, or uid 65000 for a checkout of root's), in
-# mount, network, process, hostname and System V IPC namespaces of its own;
-# root only makes the root and installs packages.
+# files keep their owner. Its build folder, mounted at build/, is kept for the
+# next run of the same checkout (the same folder, not a new clone there) in
+# $R7_DEBIAN_BUILDS (the roots' builds/ unless set); another checkout gets
+# another one, so that no run takes objects built from other sources. The
+# command runs as an ordinary user (the checkout's owner, or uid 65000 for a
+# checkout of root's), in mount, network, process, hostname and System V IPC
+# namespaces of its own; root only makes the root and installs packages.
 #
 # --with-package: before the command, builds the Debian package of the
 # checkout (package.sh) and installs it into this run's root with apt, as a
@@ -255,7 +254,7 @@ echo r7-debian >"$root/etc/hostname"
 # The system's font caches as of the fonts there: a package's trigger can
 # change a font folder after they were made, and a user who cannot write them
 # would scan those fonts again in every test's fresh home.
-chroot "$root" fc-cache -s
+[ ! -x "$root/usr/bin/fc-cache" ] || chroot "$root" fc-cache -s
 grep -q "^[^:]*:[^:]*:$uid:" "$root/etc/passwd" || echo "r7:x:$uid:$gid:r7:/home/r7:/bin/bash" >>"$root/etc/passwd"
 grep -q "^[^:]*:[^:]*:$gid:" "$root/etc/group" || echo "r7:x:$gid:" >>"$root/etc/group"
 install -d -o "$uid" -g "$gid" -m 700 "$root/home/r7"
