@@ -49,19 +49,24 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 
 # The process that does the work runs beside this script, which waits for it:
-# a signal to the script ends it, and with it all that it started (a process
-# namespace of its own, whose first process then goes; the script's death
-# takes it along too). The work's processes get the default handling of
+# a signal to the script ends it, and with it all that it started, and so
+# does the script's death. The work's processes get the default handling of
 # SIGINT and SIGQUIT back, which a shell takes from what it starts beside it.
 worker=
+worker_kind=
 stop() {
   trap '' TERM INT HUP
   if [ -n "$worker" ]; then
-    # The namespace's first process, when there is one: killing it ends all
-    # of its namespace before the worker's wait for it returns.
-    local first
-    first=$(cat "/proc/$worker/task/$worker/children" 2>/dev/null || true)
-    kill -KILL ${first:-$worker} 2>/dev/null || true
+    if [ "$worker_kind" = namespace ]; then
+      # The first process of the worker's process namespace: killing it
+      # ends all of the namespace before the worker's wait for it returns.
+      local first
+      first=$(cat "/proc/$worker/task/$worker/children" 2>/dev/null || true)
+      kill -KILL ${first:-$worker} 2>/dev/null || true
+    else
+      # The worker's process group, which it made.
+      kill -KILL -- "-$worker" 2>/dev/null || true
+    fi
     wait "$worker" 2>/dev/null || true
   fi
   echo "Stopped by a signal" >&2
@@ -70,7 +75,14 @@ stop() {
 trap 'stop 143' TERM
 trap 'stop 130' INT
 trap 'stop 129' HUP
+# supervised namespace|group <command...>: a command that starts a process
+# namespace of its own, or one that is ended with its process group.
 supervised() {
+  worker_kind=$1
+  shift
+  if [ "$worker_kind" = group ]; then
+    set -- setsid "$@"
+  fi
   env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 8>&- 9>&- &
   worker=$!
   local status=0
@@ -156,11 +168,9 @@ if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   # Only the root's own file system: nothing mounted into it is followed.
   rm -rf --one-file-system "$root" "$root.new"
   started=$SECONDS
-  # In mount and process namespaces of its own, so that what mmdebstrap
-  # mounts into the new root and starts there goes away with it, even when
-  # it is stopped half-way.
-  supervised unshare --mount --propagation private --pid --fork --kill-child --mount-proc \
-    mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
+  # In a mount namespace of its own, so that what mmdebstrap mounts into the
+  # new root goes away with it, even when it is stopped half-way.
+  supervised group unshare --mount --propagation private mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
     "$codename" "$root.new" "deb $mirror $codename main" >"$roots/$codename.log" 2>&1 || {
     tail -n 50 "$roots/$codename.log"
     echo "mmdebstrap failed; its log: $roots/$codename.log" >&2
@@ -285,5 +295,5 @@ as_user "$@"
 EOF
 )
 echo "Running $* in the Debian $release root as uid $uid; build folder $build"
-supervised unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
+supervised namespace unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
   bash -c "$inside" inside "$roots/run" "$root" "$checkout" "$build" "$uid" "$gid" "$with_package" "$@"
