@@ -54,6 +54,9 @@ fi
 # SIGINT and SIGQUIT back, which a shell takes from what it starts beside it.
 worker=
 worker_kind=
+# The script's own stderr, for the message of stop(), which may run while a
+# command's output goes to a log.
+exec 6>&2
 stop() {
   trap '' TERM INT HUP
   if [ -n "$worker" ]; then
@@ -69,7 +72,7 @@ stop() {
     fi
     wait "$worker" 2>/dev/null || true
   fi
-  echo "Stopped by a signal" >&2
+  echo "Stopped by a signal" >&6
   exit "$1"
 }
 trap 'stop 143' TERM
@@ -83,7 +86,7 @@ supervised() {
   if [ "$worker_kind" = group ]; then
     set -- setsid "$@"
   fi
-  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 8>&- 9>&- &
+  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 6>&- 8>&- 9>&- &
   worker=$!
   local status=0
   wait "$worker" || status=$?
