@@ -2,7 +2,7 @@
 //
 //   r7_bench [--runs N] [--idle-seconds S] [--homes DIR] [--runtimes DIR]
 //            [--display :N]
-//            [--only model,upload,startup,idle,shown,hidden,views,firmware]
+//            [--only model,upload,startup,idle,shown,hidden,views,firmware,identify]
 //   r7_bench --hold-model FILE   (the memory floor's child: holds a model)
 //   r7_bench --seed-home N HOME  (a home with N generated profiles, for a
 //                                 profiler's run of the program)
@@ -10,6 +10,7 @@
 #include "BenchTable.h"
 #include "StartFiles.h"
 #include "FirmwareBench.h"
+#include "IdentifyBench.h"
 #include "ModelBench.h"
 #include "ProcessBench.h"
 #include "UploadBench.h"
@@ -71,7 +72,7 @@ int main(int argc, char *argv[])
     QString homes = QDir::tempPath();
     QString runtimes;
     QString display = qEnvironmentVariable("DISPLAY");
-    QStringList only = {"model", "upload", "startup", "idle", "shown", "hidden", "views", "firmware"};
+    QStringList only = {"model", "upload", "startup", "idle", "shown", "hidden", "views", "firmware", "identify"};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == "--runs")
@@ -134,6 +135,8 @@ int main(int argc, char *argv[])
         ok = UploadBench(runs).run(table) && ok;
     if (only.contains("firmware"))
         ok = FirmwareBench(runs).run(table) && ok;
+    if (only.contains("identify"))
+        ok = IdentifyBench(homes, runs).run(table) && ok;
 
     std::printf("\n");
     table.print(stdout);

@@ -118,3 +118,12 @@ r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
 # with a virtual monitor; their small test windows open natively through
 # Qt's Wayland platform and through XWayland.
 r7_packages+=(kwin-wayland gnome-shell)
+
+# The foreground detector asks the X server for the process of a window's
+# client (X-Resource); its test starts a window program in a PID namespace of
+# its own.
+r7_packages+=(libxcb-res0-dev bubblewrap)
+
+# Windows programs under Wine: the detector's test runs small Windows
+# programs of its own, built with mingw-w64, in a real Wine.
+r7_packages+=(wine wine64 gcc-mingw-w64-x86-64)

@@ -11,6 +11,7 @@
 #include "InternetAccess.h"
 #include "IntroDialog.h"
 #include "LogFile.h"
+#include "MainWindowClose.h"
 #include "ManageProfiles.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
@@ -18,6 +19,7 @@
 #include "QuitOnSignal.h"
 #include "ReadTextFile.h"
 #include "SWUpdate.h"
+#include "SessionDesktop.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "SimpleView.h"
@@ -400,15 +402,8 @@ void App::showActiveView(const QByteArray &startupId)
     // Before the window maps: the window manager reads it then.
     if (!startupId.isEmpty())
         X11Activation::setStartupId(quint32(activeView->winId()), startupId);
-    if (activeView->isMinimized()) {
-        const Qt::WindowStates before = activeView->windowState() & ~Qt::WindowMinimized;
-        if (before & Qt::WindowFullScreen)
-            activeView->showFullScreen();
-        else if (before & Qt::WindowMaximized)
-            activeView->showMaximized();
-        else
-            activeView->showNormal();
-    }
+    // In the state it was closed in.
+    MainWindowClose::reopen(activeView);
     // The update dialog follows the view in use.
     swUpdate->setParent(activeView, Qt::Tool | Qt::FramelessWindowHint);
     activeView->show();
@@ -448,10 +443,13 @@ void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
                              : !hadToken ? QStringLiteral("the start had no activation token")
                                          : QStringLiteral("the start's activation token cannot be handed on by a "
                                                           "native Wayland window");
-        qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and the desktop kept "
-                                            "the focus elsewhere (its focus rules decide; sway marks the window "
-                                            "urgent unless focus_on_window_activation is focus)")
-                                 .arg(what);
+        const QString desktop = SessionDesktop::described();
+        const QString rule = desktop == QLatin1String("sway") ? QStringLiteral("; sway marks the window urgent unless "
+                                                                               "focus_on_window_activation is focus")
+                                                              : QString();
+        qInfo().noquote() << QStringLiteral("App: a second start asked for the window (%1), and %2 kept the focus "
+                                            "elsewhere (its focus rules decide%3)")
+                                 .arg(what, desktop, rule);
     });
 }
 
@@ -602,6 +600,11 @@ bool App::notify(QObject *receiver, QEvent *event)
     // first shows (showing polishes the window and all its children, and so
     // does grabbing it): a start in the tray builds no style of a window
     // nobody sees, nor decodes the pictures of its style sheet.
+    // KWin finds the window's desktop entry by this name, which the toolkit
+    // gives it on Wayland only; read as the window maps, so set before.
+    if (event->type() == QEvent::Show && (receiver == expertView || receiver == simpleView) && ToolkitPlatform::onX11())
+        X11Activation::setDesktopFileName(quint32(static_cast<QWidget *>(receiver)->winId()),
+                                          desktopEntryName.toUtf8());
     if (event->type() == QEvent::PolishRequest && receiver->isWidgetType()
         && !static_cast<QWidget *>(receiver)->window()->isVisible())
         return true;

@@ -2,6 +2,7 @@
 
 #include "SettingsFile.h"
 #include "SharedConstants.h"
+#include "X11Activation.h"
 
 #include <QDebug>
 #include <QGuiApplication>
@@ -17,6 +18,8 @@ const char platformVariable[] = "QT_QPA_PLATFORM";
 bool ownChoice = false;
 // What it held before, if it was set at all.
 std::optional<QByteArray> foundPlatform;
+// The launcher's startup id, which the toolkit takes out of the environment.
+QByteArray startupId;
 } // namespace
 
 void apply()
@@ -28,6 +31,7 @@ void apply()
     // Without it a desktop cannot tie the window to its entry: the dock and
     // the task switcher show a generic icon and name.
     QGuiApplication::setDesktopFileName(desktopEntryName);
+    startupId = qgetenv("DESKTOP_STARTUP_ID");
     const QByteArray platform = platformFor(QProcessEnvironment::systemEnvironment());
     if (platform.isEmpty())
         return;
@@ -40,6 +44,7 @@ void apply()
 void applicationBuilt()
 {
     QGuiApplication::setWindowIcon(QIcon(appIconResource));
+    X11Activation::finishLaunchOnFirstWindow(startupId);
     if (ownChoice) {
         ownChoice = false;
         if (foundPlatform)

@@ -16,6 +16,8 @@ void apply();
 
 // Once the application object exists (the toolkit has read its platform
 // variable) and the log is set up: gives every window the program's icon;
+// hands the launcher's startup id to the first window, which ends the
+// launch's feedback;
 // puts the platform variable back as the
 // program found it, so that the programs it starts (the browser, an
 // installer) choose their own; and, when the platform asked for is Wayland

@@ -41,6 +41,16 @@ QString foldersStamp(const QStringList &folders)
     return stamp;
 }
 
+// A program's path with its links resolved, as it is when it does not lead
+// to a file; a name without folder as it is.
+QString resolved(const QString &program)
+{
+    if (!program.startsWith(QLatin1Char('/')))
+        return program;
+    const QString target = QFileInfo(program).canonicalFilePath();
+    return target.isEmpty() ? program : target;
+}
+
 // An entry's "Icon": a file when absolute, else a name of the icon theme.
 QIcon iconOf(const QString &value)
 {
@@ -73,11 +83,8 @@ AppIdentifier::AppIdentifier(WindowSystem &windows, ProcessTools &processes, con
 
 QString AppIdentifier::identifyApp(quint32 processId)
 {
-    QString name;
-    const QString path = processes.executablePath(processId);
-    if (!path.isEmpty())
-        name = fileNameOf(path);
-    else if (adminAppDetection)
+    QString name = processes.programName(processId);
+    if (name.isEmpty() && adminAppDetection)
         name = identifyViaTasklist(processId);
     qDebug().noquote() << "ForegroundDetector: App identified:" << name;
     return name;
@@ -126,13 +133,15 @@ QString AppIdentifier::desktopEntryIcon(const QString &executablePath)
         DesktopEntryRegistry::forEachEntry([this](const QString &, const DesktopEntry &entry, bool) {
             const QString icon = entry.value(QStringLiteral("Icon"));
             const QString program = DesktopEntryRegistry::programOf(entry);
+            const QString key = resolved(program);
             // An earlier folder's entry wins, as it hides the later ones.
-            if (!icon.isEmpty() && !program.isEmpty() && !entryIcons.contains(program))
-                entryIcons.insert(program, icon);
+            if (!icon.isEmpty() && !key.isEmpty() && !entryIcons.contains(key))
+                entryIcons.insert(key, icon);
         });
     }
-    // An entry names its program by path or by the name found on PATH.
-    const QString byPath = entryIcons.value(executablePath);
+    // An entry names its program by path (often a link, such as one in
+    // /usr/bin) or by the name found on PATH.
+    const QString byPath = entryIcons.value(resolved(executablePath));
     return byPath.isEmpty() ? entryIcons.value(fileNameOf(executablePath)) : byPath;
 }
 

@@ -10,8 +10,9 @@
 
 class ProcessTools;
 
-// Works out which application the user is in: the executable file name of the
-// process that owns the foreground window, without the ignored names, announced
+// Works out which application the user is in: the program's name of the
+// process that owns the foreground window (its executable's file name, a
+// Windows program's .exe under Wine), without the ignored names, announced
 // through ForegroundWrapper. Two fall-backs: a recheck of the foreground window
 // for a while after each announcement (focus changes that raise no notice),
 // and a repeated search of a frame host window for its child of another
@@ -33,8 +34,9 @@ public:
 
     WindowSystem &windowSystem() const { return windows; }
 
-    // The executable file name of a process (C:\Tools\Editor.EXE gives
-    // Editor.EXE), or an empty string.
+    // The program's name of a process: its executable's file name, for a
+    // Windows program run by Wine its Windows executable's (Game.exe); or an
+    // empty string.
     QString identifyApp(quint32 processId);
     // The name that the system's process list gives for a process whose
     // executable cannot be read: the kernel's short name.
@@ -61,8 +63,8 @@ public:
 
 private:
     // The "Icon" of the first desktop entry (the user's folder first) whose
-    // program ("TryExec", else the first argument of "Exec") is the path or
-    // its file name; empty when none.
+    // program ("TryExec", else the first argument of "Exec") is the path,
+    // links resolved on both sides, or its file name; empty when none.
     QString desktopEntryIcon(const QString &executablePath);
 
     WindowSystem &windows;

@@ -36,6 +36,8 @@ ForegroundWrapper::ForegroundWrapper()
     connect(model, &PackageCreator::autoSwitchingChanged, this, [this](bool on) { on ? start() : stop(); });
     if (model->autoSwitching())
         start();
+    // The link dialog lists the desktop's windows in either mode.
+    identifier().windowSystem().prepareWindowList();
 }
 
 void ForegroundWrapper::start()

@@ -12,8 +12,10 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 
 namespace {
@@ -30,6 +32,35 @@ QString nameBeforeExe(const QString &fileName)
     const int suffix = fileName.indexOf(exeSuffix);
     return suffix < 0 ? fileName : fileName.left(suffix);
 }
+
+// The file dialog's list under its first filter: folders and the files one
+// may run. Programs here have no suffix a name filter could pick.
+class RunnableFiles : public QSortFilterProxyModel
+{
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+    void setOn(bool on)
+    {
+        if (on != m_on) {
+            m_on = on;
+            invalidateFilter();
+        }
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex &parent) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (!m_on || !files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+
+private:
+    bool m_on = true;
+};
 
 } // namespace
 
@@ -54,7 +85,7 @@ LinkProfile::LinkProfile(QWidget *parent, const QStringList &linkedApps, const Q
     connect(ui->pushButton_link_selected, &QPushButton::clicked, this, &LinkProfile::linkSelected);
     connect(ui->pushButton_browse, &QPushButton::clicked, this, &LinkProfile::browse);
 
-    auto *instruction = new QLabel(tr("Select from open Apps, or browse for .exe:"), ui->scrollAreaWidgetContents);
+    auto *instruction = new QLabel(tr("Select from open Apps, or browse for a program:"), ui->scrollAreaWidgetContents);
     instruction->setProperty("label_type", QStringLiteral("manage_profile"));
     instruction->setProperty(StyleProperties::modelKey, modelKey);
     instruction->setMaximumWidth(294);
@@ -160,8 +191,14 @@ void LinkProfile::browse()
         ModalDialog<QFileDialog> files(this, tr("Select app"), desktop);
         files->setOption(QFileDialog::DontUseNativeDialog);
         files->setFileMode(QFileDialog::ExistingFile);
-        // Programs here have no suffix: every file comes first.
-        files->setNameFilters({tr("All files (*)"), QStringLiteral("*.exe")});
+        // Programs first; then Windows programs, run through Wine, which
+        // need not be marked as runnable.
+        const QString programs = tr("Programs (*)");
+        files->setNameFilters({programs, QStringLiteral("*.exe")});
+        auto *runnable = new RunnableFiles(files.get());
+        files->setProxyModel(runnable);
+        connect(files.get(), &QFileDialog::filterSelected, runnable,
+                [runnable, programs](const QString &filter) { runnable->setOn(filter == programs); });
         if (files.exec() != QDialog::Accepted || files.gone())
             return;
         const QString path = files->selectedFiles().value(0);

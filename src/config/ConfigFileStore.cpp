@@ -323,6 +323,8 @@ bool ConfigFile::loadSaveFile()
     StartLoad *ahead = m_startLoad && !m_readAheadTaken && m_startLoad->path() == working ? m_startLoad.get() : nullptr;
     m_readAheadTaken = true;
     m_refusedKeptAt.clear();
+    // A copy of a refused file that a killed process left half done.
+    SafeFile::removeLeftovers(invalidCopyPath());
     // Any other load waits until the start's backup is done: two rotations
     // of the backups at once lose some of them.
     if (!ahead)

@@ -1,7 +1,12 @@
 #include "SafeFile.h"
 
+#include "QuitOnSignal.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -100,10 +105,17 @@ bool copyContents(int in, int out, off_t size)
     return ::ftruncate(out, size) == 0;
 }
 
+// The temporary file of a copy to path: its name ends in this and six
+// characters of mkostemp's, and tells it from any file of the user's.
+const char temporaryInfix[] = ".partial-";
+
 // from written whole to a temporary file in to's folder, synced, and renamed
 // to to; the folder synced too. Nothing is left behind on failure.
 bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
 {
+    // A quit that comes meanwhile waits for the copy rather than leave a
+    // part of it behind.
+    const QuitOnSignal::WorkInProgress copying;
     Descriptor in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status = {};
     if (in.get() < 0 || ::fstat(in.get(), &status) != 0)
@@ -113,7 +125,7 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
             *reason = QStringLiteral("not a plain file");
         return false;
     }
-    QByteArray temporary = to + ".XXXXXX";
+    QByteArray temporary = to + temporaryInfix + "XXXXXX";
     Descriptor out(::mkostemp(temporary.data(), O_CLOEXEC));
     if (out.get() < 0)
         return failed(reason, errno);
@@ -139,6 +151,7 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
 
 Result write(const QString &path, const QByteArray &bytes, QString *reason)
 {
+    const QuitOnSignal::WorkInProgress writing;
     QSaveFile file(path);
     // Unbuffered, and a short write followed by another: the call that
     // cannot write at all is the one that tells why (a full disk, a file
@@ -243,6 +256,18 @@ bool replace(const QString &from, const QString &to, QString *reason)
     return failed(reason, errno);
 }
 
+void removeLeftovers(const QString &to)
+{
+    const QFileInfo target(to);
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(target.fileName() + QLatin1String(temporaryInfix)) + "[A-Za-z0-9]{6}"));
+    const QDir folder = target.dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temporary.match(name).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}
+
 bool move(const QString &from, const QString &to, QString *reason)
 {
     // Asked without a reason, replace() leaves the rename's errno be.
@@ -250,6 +275,7 @@ bool move(const QString &from, const QString &to, QString *reason)
         return true;
     if (errno != EXDEV)
         return failed(reason, errno);
+    removeLeftovers(to);
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     if (!copyAcross(source, target, reason))

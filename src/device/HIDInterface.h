@@ -29,8 +29,9 @@ public slots:
     // Sends one output report (padded to 64 bytes).
     virtual void writePacket(QVector<uint8_t> packet) = 0;
     // Reads the feature report whose id is in buffer[0] into buffer, which
-    // must hold at least 64 bytes; left as it was on failure.
-    virtual void getFeature(QVector<uint8_t> &buffer) = 0;
+    // must hold at least 64 bytes; left as it was on failure. 0 when read,
+    // else the system's error code.
+    virtual int getFeature(QVector<uint8_t> &buffer) = 0;
 };
 
 Q_DECLARE_METATYPE(QVector<uint8_t>)

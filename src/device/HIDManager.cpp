@@ -253,18 +253,20 @@ void HIDManager::writePacket(QVector<uint8_t> packet)
     }
 }
 
-void HIDManager::getFeature(QVector<uint8_t> &buffer)
+int HIDManager::getFeature(QVector<uint8_t> &buffer)
 {
     // Read into a report of full length, so a short buffer is never overrun.
     QVector<uint8_t> report = HidReport::padded(buffer);
     int error = 0;
     if (HidrawFile::getFeature(device, report.data(), size_t(report.size()), error) < 0) {
         qWarning().nospace() << "HIDManager: getFeature failed. Error code: " << error;
-        return;
+        // A failure without a code of the system's is a failure still.
+        return error ? error : EIO;
     }
     if (buffer.size() < report.size())
         buffer.resize(report.size());
     std::copy(report.cbegin(), report.cend(), buffer.begin());
+    return 0;
 }
 
 void HIDManager::deviceArrived(const QString &)

@@ -55,7 +55,7 @@ public:
 public slots:
     void subscribe() override;
     void writePacket(QVector<uint8_t> packet) override;
-    void getFeature(QVector<uint8_t> &buffer) override;
+    int getFeature(QVector<uint8_t> &buffer) override;
     void onMouseRemoval();
 
 private slots:

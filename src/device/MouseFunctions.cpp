@@ -24,6 +24,10 @@
 namespace {
 using namespace DeviceCommand;
 
+// Waits before each new read of the firmware build of a connecting mouse
+// whose read failed: about a second in all.
+constexpr int connectRetryDelaysMs[MouseFunctions::connectAttempts - 1] = {150, 300, 500};
+
 constexpr int serialLength = 9;
 constexpr int cpuIdLength = 10;
 
@@ -123,6 +127,8 @@ MouseFunctions::MouseFunctions()
     , m_mousePID(lastMouseConnected())
     , m_capabilities(MouseCapabilities::forModel(m_mousePID))
 {
+    m_connectRetry.setSingleShot(true);
+    connect(&m_connectRetry, &QTimer::timeout, this, &MouseFunctions::retryConnect);
     qRegisterMetaType<QVector<uint8_t>>("QVector<uint8_t>");
     qRegisterMetaType<MouseFunctions::UploadResult>("MouseFunctions::UploadResult");
     // Descriptions of output lists leave out what the model cannot perform.
@@ -313,7 +319,7 @@ void MouseFunctions::runDeferred()
     if (m_pendingConnect) {
         const int pid = *m_pendingConnect;
         m_pendingConnect.reset();
-        mouseConnectState(true, pid);
+        connectDevice(pid);
     }
     while (!busy() && !m_queued.empty()) {
         const std::function<void()> command = std::move(m_queued.front());
@@ -330,6 +336,9 @@ void MouseFunctions::runDeferred()
 
 void MouseFunctions::mouseConnectState(bool connected, int pid)
 {
+    // Every plug starts the connection afresh.
+    m_connectRetry.stop();
+    m_connectFailures = 0;
     if (!connected) {
         // Queued commands were meant for the device that went away.
         m_pendingConnect.reset();
@@ -342,6 +351,11 @@ void MouseFunctions::mouseConnectState(bool connected, int pid)
         emit mouseConnect(false);
         return;
     }
+    connectDevice(pid);
+}
+
+void MouseFunctions::connectDevice(int pid)
+{
     if (busy()) {
         // The sequence below waits for replies of its own; it runs once the
         // command that waits now has finished.
@@ -367,7 +381,27 @@ void MouseFunctions::mouseConnectState(bool connected, int pid)
         return;
     }
 
-    const bool ok = checkFirmware();
+    int readError = 0;
+    const bool ok = checkFirmware(&readError);
+    if (readError) {
+        m_connectingPid = pid;
+        if (++m_connectFailures < connectAttempts) {
+            const int delay = connectRetryDelaysMs[m_connectFailures - 1];
+            qInfo().noquote() << QStringLiteral("MouseFunctions: the mouse did not answer the firmware query (error "
+                                                "%1), asking again in %2 ms")
+                                     .arg(readError)
+                                     .arg(delay);
+            m_connectRetry.start(delay);
+            return;
+        }
+        qWarning().noquote() << QStringLiteral("MouseFunctions: mouse given up: it did not answer the firmware query "
+                                               "in %1 attempts (error %2); it is tried again when it is plugged in "
+                                               "again")
+                                    .arg(connectAttempts)
+                                    .arg(readError);
+        emit mouseConnect(false);
+        return;
+    }
     if (ok && !bootloader) {
         bool present = false;
         {
@@ -429,11 +463,27 @@ MouseFunctions::ReplyWait MouseFunctions::queryActiveProfile(int state, bool pas
     return transmit(state, commandPacket(activeProfileQuery), nullptr, passOn);
 }
 
+void MouseFunctions::retryConnect()
+{
+    // Gone meanwhile: its removal was reported already.
+    if (m_devicePresent)
+        connectDevice(m_connectingPid);
+}
+
 bool MouseFunctions::checkFirmware()
 {
+    int readError = 0;
+    return checkFirmware(&readError);
+}
+
+bool MouseFunctions::checkFirmware(int *readError)
+{
+    *readError = 0;
     if (!m_firmwareCheckEnabled)
         return true;
-    const QString build = getBuildNumber();
+    const QString build = getBuildNumber(readError);
+    if (*readError)
+        return false;
     qInfo().noquote() << "Firmware version:" << build;
     if (build.isEmpty())
         return false;
@@ -444,13 +494,14 @@ bool MouseFunctions::checkFirmware()
     return false;
 }
 
-QString MouseFunctions::getBuildNumber()
+QString MouseFunctions::getBuildNumber(int *error)
 {
     qInfo() << "MouseFunctions: getBuildNumber";
     QVector<uint8_t> buffer(HidReport::length, 0);
     buffer[0] = 1;
-    if (m_transport)
-        m_transport->getFeature(buffer);
+    const int failed = m_transport ? m_transport->getFeature(buffer) : 0;
+    if (error)
+        *error = failed;
     QString text;
     for (int i = 6; i < buffer.size() && i <= 21 && buffer[i] != 0; ++i)
         text += QLatin1Char(char(buffer[i]));

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include <cstdint>
@@ -33,6 +34,11 @@ class QEventLoop;
 // that returns a result (sendPacket, sendCommand, startWaitForResponse, the
 // uploads) is refused with Busy. A connection and the upload after waking
 // are put off the same way, so the connect sequence is never interleaved.
+//
+// A mouse may not answer its first feature read just after it enumerates:
+// the connection asks again (connectAttempts reads in all, about a second,
+// each on a timer's turn so that the GUI never waits); a mouse that never
+// answers is logged as given up and tried again when it is next plugged in.
 //
 // The firmware update lives above this library: it hands in a function that
 // reads its state (setFirmwareStateProvider) and sets the operation mode.
@@ -78,6 +84,9 @@ public:
     Q_ENUM(UploadResult)
 
     static constexpr int replyTimeoutMs = 500;
+    // Reads of the firmware build a connection makes before it gives the
+    // mouse up, when the transport fails them.
+    static constexpr int connectAttempts = 4;
     // States of the firmware update that matter here.
     static constexpr int fwStateUploadApplicationTrying = 2; // a flashing is under way
     static constexpr int fwStateNone = 6;                    // no update runs
@@ -149,8 +158,9 @@ public:
     // Passes when the check is off or the build text holds the required
     // build; otherwise emits fwUpdateRequired (not for an empty text).
     bool checkFirmware();
-    // The firmware build text from feature report 1 (empty when unreadable).
-    QString getBuildNumber();
+    // The firmware build text from feature report 1 (empty when unreadable;
+    // error, when given, gets the transport's error code, 0 when read).
+    QString getBuildNumber(int *error = nullptr);
     // Writes one packet and waits for its answer or the time-out; Busy while
     // another command waits. The answer also goes out as genericResponse
     // (or profileChanged), once the wait is over.
@@ -223,6 +233,7 @@ public slots:
 private slots:
     void wokeFromSleep();
     void runDeferred();
+    void retryConnect();
 
 private:
     struct Wait;
@@ -249,6 +260,11 @@ private:
     void handleHeldReports();
     void handleReport(const QVector<uint8_t> &packet);
     void scheduleDeferred();
+    // The connect sequence of a device reported present.
+    void connectDevice(int pid);
+    // checkFirmware(); a read the transport failed gives false with its
+    // error code, and no signal.
+    bool checkFirmware(int *readError);
     bool runConnectQueries(int pid);
     // The sensor query's reply code in byte 5, or -1 (logged) without one.
     int querySensorByte(int state, const QVector<uint8_t> &packet, const char *stateName);
@@ -297,6 +313,11 @@ private:
     std::deque<QVector<uint8_t>> m_held;
     // Work that arrived while a command waited, done once none waits.
     std::optional<int> m_pendingConnect;
+    // The connection's firmware reads that the transport failed, and the
+    // timer of the next one.
+    int m_connectFailures = 0;
+    int m_connectingPid = 0;
+    QTimer m_connectRetry;
     std::deque<std::function<void()>> m_queued;
     bool m_pendingWakeUpload = false;
     bool m_deferredScheduled = false;

@@ -112,6 +112,9 @@ void ExpertMainMenu::handle(int item)
     case UploadFirmware:
         uploadFirmware();
         break;
+    case Quit:
+        QCoreApplication::quit();
+        break;
     default:
         break;
     }

@@ -29,9 +29,10 @@ enum Item : int {
     Introduction = 8,
     ReleaseNotes = 9,
     UploadFirmware = 10,
-    // This and every higher item (the firmware-check switch's row and the
-    // others) does nothing here.
+    // The firmware-check switch's row does nothing here.
     FirstInert = 11,
+    // Ends the program.
+    Quit = 12,
 };
 
 // Asks for a file (caption, start folder or file, filter); empty when cancelled.

@@ -82,8 +82,10 @@ void tellOnce(const char *line)
 }
 
 const char *const noTrayYet = "ExpertView: the desktop has no tray yet; the icon shows when one comes (until then"
-                              " closing the window minimises it)";
-const char *const noTray = "ExpertView: the desktop has no tray; closing the window minimises it";
+                              " closing the window minimises it, or hides it where the desktop keeps no minimised"
+                              " windows, and the window's menu offers \"Quit\")";
+const char *const noTray = "ExpertView: the desktop has no tray; closing the window minimises it, or hides it where"
+                           " the desktop keeps no minimised windows, and the window's menu offers \"Quit\"";
 
 } // namespace
 

@@ -15,8 +15,8 @@
 // tray area (looked for every two seconds during the first minute after the
 // first look). Until then icon() is null; the menu is built all the same. A
 // desktop without a tray is logged once per run; the windows are then
-// minimised rather than hidden when closed (WindowClosing), until a tray
-// comes.
+// minimised rather than hidden when closed (WindowClosing), and their own
+// menus offer "Quit", until a tray comes.
 //
 // The bus is never waited for: whether the watcher is there and has a host
 // is asked without blocking and the icon comes with the answers, so a

@@ -13,6 +13,7 @@
 #include "LastSelectedEntry.h"
 #include "LoadingGuard.h"
 #include "MainMenu.h"
+#include "MainWindowClose.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "MouseImage.h"
@@ -27,7 +28,6 @@
 #include "SimpleModel.h"
 #include "StyleToggleSlider.h"
 #include "Version.h"
-#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_MainWindow.h"
 
@@ -334,13 +334,8 @@ void ExpertView::simpleModeButton()
 
 void ExpertView::closeEvent(QCloseEvent *event)
 {
-    event->ignore();
-    if (WindowClosing::forClose(isFullScreen()) == WindowClosing::Action::Minimise) {
-        showMinimized();
-        return;
-    }
-    hide();
-    emit hidden();
+    if (MainWindowClose::close(this, event))
+        emit hidden();
 }
 
 // ------------------------------------------------------------------ pages

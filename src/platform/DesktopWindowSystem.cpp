@@ -118,6 +118,8 @@ void DesktopWindowSystem::follow(std::unique_ptr<WindowSystem> windows, const QS
     backendName = name;
     qDebug().noquote() << "DesktopWindowSystem: following the windows through" << backendName;
     connect(backend.get(), &WindowSystem::activeWindowChanged, this, &WindowSystem::activeWindowChanged);
+    if (listPrepared)
+        backend->prepareWindowList();
     if (watching)
         backend->startWatching();
 }
@@ -139,6 +141,17 @@ void DesktopWindowSystem::askAgain()
     }
     qWarning().noquote() << "DesktopWindowSystem: the Wayland desktop's window interface did not answer;"
                             " following the XWayland windows only";
+}
+
+void DesktopWindowSystem::prepareWindowList()
+{
+    if (listPrepared)
+        return;
+    listPrepared = true;
+    if (backend)
+        backend->prepareWindowList();
+    else if (waylandSession())
+        chosen();
 }
 
 void DesktopWindowSystem::startWatching()

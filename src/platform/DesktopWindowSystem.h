@@ -53,6 +53,9 @@ public:
     QVector<WindowId> descendants(WindowId window) override { return chosen().descendants(window); }
     QVector<WindowId> topLevelWindows() override { return chosen().topLevelWindows(); }
     QIcon windowIcon(WindowId window) override { return chosen().windowIcon(window); }
+    // On a Wayland session, chooses the window system now and has it get
+    // ready; one chosen later gets ready as it is chosen.
+    void prepareWindowList() override;
     void startWatching() override;
     void stopWatching() override;
 
@@ -72,6 +75,7 @@ private:
     std::unique_ptr<WindowSystem> backend;
     QString backendName;
     bool watching = false;
+    bool listPrepared = false;
     QTimer recheck;
     int rechecks = 0;
 };

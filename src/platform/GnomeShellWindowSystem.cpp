@@ -124,6 +124,17 @@ QVector<WindowSystem::WindowId> GnomeShellWindowSystem::topLevelWindows()
     return list;
 }
 
+void GnomeShellWindowSystem::prepareWindowList()
+{
+    // The link dialog takes the list once, as it opens, and cannot wait for
+    // the shell to start the extension then: so the extension is enabled as
+    // the program starts on GNOME Shell, in either switching mode, not only
+    // for automatic switching. It only reports windows, and the shell keeps
+    // it enabled from then on as it would after automatic switching.
+    if (follow())
+        askWindows(true);
+}
+
 bool GnomeShellWindowSystem::follow()
 {
     QDBusConnection &bus = connection();
@@ -199,6 +210,7 @@ void GnomeShellWindowSystem::windowsChanged()
 
 void GnomeShellWindowSystem::serviceAppeared()
 {
+    enableAsked = false;
     askWindows();
     if (watching)
         askFocus();
@@ -207,6 +219,7 @@ void GnomeShellWindowSystem::serviceAppeared()
 void GnomeShellWindowSystem::serviceVanished()
 {
     // Whatever was asked before is answered by nobody now.
+    enableAsked = false;
     ++focusNotices;
     ++listRequests;
     active = 0;
@@ -231,13 +244,15 @@ void GnomeShellWindowSystem::askFocus()
                  });
 }
 
-void GnomeShellWindowSystem::askWindows()
+void GnomeShellWindowSystem::askWindows(bool enableIfMissing)
 {
     const quint64 request = ++listRequests;
     whenAnswered(this,
                  connection().asyncCall(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
                                                                        QStringLiteral("ListWindows"))),
-                 [this, request](const QDBusMessage &reply) {
+                 [this, request, enableIfMissing](const QDBusMessage &reply) {
+                     if (enableIfMissing && isMissingService(reply))
+                         enableExtension();
                      if (request != listRequests)
                          return;
                      listCurrent = takeWindowList(reply);
@@ -246,6 +261,9 @@ void GnomeShellWindowSystem::askWindows()
 
 void GnomeShellWindowSystem::enableExtension()
 {
+    if (enableAsked)
+        return;
+    enableAsked = true;
     QDBusMessage version = QDBusMessage::createMethodCall(
         shellService, shellPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     version << shellService << QStringLiteral("ShellVersion");

@@ -21,7 +21,8 @@ class QDBusServiceWatcher;
 // shell's window ids are mapped to small numbers of our own, stable while the
 // window is known. The shell going away is noticed through the bus name and
 // followed again when it is back. When the extension is not active as
-// watching starts, the shell is asked to enable it; where the shell has not
+// watching starts or the window list is prepared, the shell is asked to
+// enable it; where the shell has not
 // loaded it (installed after the session began) or cannot run it, one
 // warning says so and what to do.
 //
@@ -62,6 +63,8 @@ public:
     // (and after the shell went away) one call bounded far below what a
     // click may take, whose answer, if it comes later, is kept for the next.
     QVector<WindowId> topLevelWindows() override;
+    // Has the shell enable the extension now, whatever the switching mode.
+    void prepareWindowList() override;
     void startWatching() override;
     void stopWatching() override;
 
@@ -83,7 +86,8 @@ private:
     void serviceAppeared();
     void serviceVanished();
     void askFocus();
-    void askWindows();
+    // With enableIfMissing, a missing extension is enabled.
+    void askWindows(bool enableIfMissing = false);
     void enableExtension();
     void checkExtension(const QString &uuid, const QString &shellVersion);
     // Tells once what keeps the extension from running.
@@ -100,6 +104,9 @@ private:
     // Whether list holds the shell's current windows.
     bool listCurrent = false;
     bool toldUser = false;
+    // The shell was asked to enable the extension, and it has neither come
+    // nor gone since: asked once for the start and the watching alike.
+    bool enableAsked = false;
     // Counts focus notices, so that an older answer to askFocus that arrives
     // after a notice does not undo it.
     quint64 focusNotices = 0;

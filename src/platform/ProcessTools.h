@@ -1,13 +1,17 @@
 #pragma once
+#include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // What the system tells about running processes, read from /proc, and ending
 // the user's own. Virtual so that tests can script a process list of their
-// own.
+// own; the /proc folder itself can be another (a recorded copy). Meant for
+// one thread: it remembers the names of Windows programs it worked out.
 class ProcessTools
 {
 public:
+    explicit ProcessTools(const QString &procFolder = QStringLiteral("/proc"));
     virtual ~ProcessTools();
 
     // The full path of the process's executable; empty when it cannot be read
@@ -17,6 +21,15 @@ public:
     // The short name the kernel keeps for the process (at most 15 bytes, from
     // the executable's name unless the process changed it); empty when unknown.
     virtual QString shortName(quint32 processId) const;
+    // The first word of the process's command line (argv[0]) as its parent,
+    // or the process itself, set it; empty when unknown.
+    virtual QString firstArgument(quint32 processId) const;
+    // The files named *.exe (in any letter case) that the process has mapped,
+    // each once, in address order: under Wine its Windows program and any
+    // other Windows executable it loaded.
+    virtual QStringList mappedWindowsExecutables(quint32 processId) const;
+    // When the process started, in clock ticks since boot; 0 when unknown.
+    virtual quint64 startTime(quint32 processId) const;
     // Every running process, by the numbered folders of /proc.
     virtual QList<quint32> processIds() const;
     // Sends SIGTERM to the process when it belongs to this user (never to
@@ -25,20 +38,46 @@ public:
     // How long endProcesses waits between two looks at the process list.
     virtual void pause(int ms);
 
-    // The processes whose executable has this file name (case-sensitive); a
-    // process whose executable cannot be read counts by its short name,
-    // which holds the name's first 15 bytes.
-    QList<quint32> findProcesses(const QString &executableName) const;
-    bool isRunning(const QString &executableName) const { return !findProcesses(executableName).isEmpty(); }
+    // The name the user knows the process's program by: its executable's
+    // file name, and for a Windows program run by Wine's loader the Windows
+    // executable's (Game.exe, its letter case as on disk). Empty when the
+    // executable cannot be read.
+    QString programName(quint32 processId) const;
+
+    // The processes whose program has this name (programName, letter case
+    // counting); a process whose executable cannot be read counts by its
+    // short name, which holds the name's first 15 bytes.
+    QList<quint32> findProcesses(const QString &programName) const;
+    bool isRunning(const QString &programName) const { return !findProcesses(programName).isEmpty(); }
     // Asks every process of that name to end and waits up to timeoutMs for
     // them to be gone; true when none is left.
-    bool endProcesses(const QString &executableName, int timeoutMs = 2000);
+    bool endProcesses(const QString &programName, int timeoutMs = 2000);
+
+    // Whether the file name is one of Wine's loaders.
+    static bool isWineLoader(const QString &fileName);
 
     // The process list the program's own questions use; tests put a fake
     // one in its place (null gives back the system's).
     static ProcessTools &current();
     static void setCurrent(ProcessTools *tools);
+
+private:
+    QString procPath(quint32 processId, const char *entry) const;
+    bool hasEnded(const QString &entry) const;
+    // The Windows executable's name of a process run by Wine's loader, or
+    // empty; mapped tells whether it was found among the mapped files.
+    QString windowsProgramName(quint32 processId, bool &mapped) const;
+
+    QString procFolder;
+    // The Windows programs' names by process id, with the process's start
+    // time, which tells a later process of the same id apart.
+    struct KnownProgram
+    {
+        quint64 started = 0;
+        QString name;
+    };
+    mutable QHash<quint32, KnownProgram> knownPrograms;
 };
 
-// Whether a program of that executable file name runs, by ProcessTools::current().
-bool isProcessRunning(const QString &executableName);
+// Whether a program of that name runs, by ProcessTools::current().
+bool isProcessRunning(const QString &programName);

@@ -25,6 +25,10 @@ volatile std::sig_atomic_t quitSignal = 0;
 // event loop: a start that waits (for a thread that was never made, say)
 // cannot hold the single-instance lock any longer. Plenty for any quit.
 constexpr unsigned quitBoundSeconds = 10;
+// Work under way that the bound waits for, and whether the bound ran out
+// meanwhile; lock-free, so the handler may use them.
+std::atomic<int> workInProgress{0};
+std::atomic<bool> overdueWhileWorking{false};
 
 void armBound()
 {
@@ -45,6 +49,11 @@ void endWithSignal(int signal)
 // default action would have ended it, and the system lets go of its locks.
 void onOverdue(int)
 {
+    // Set before the work is looked at: work that ends meanwhile sees it and
+    // starts the bound again.
+    overdueWhileWorking = true;
+    if (workInProgress > 0)
+        return;
     static const char text[] = "The program did not end within its bound after it was asked to quit; it ends now\n";
     [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
     if (quitSignal != 0) {
@@ -100,6 +109,8 @@ void install()
     struct sigaction overdue = {};
     overdue.sa_handler = onOverdue;
     sigemptyset(&overdue.sa_mask);
+    // Work the bound waits for goes on undisturbed.
+    overdue.sa_flags = SA_RESTART;
     ::sigaction(SIGALRM, &overdue, nullptr);
 }
 
@@ -129,6 +140,17 @@ void boundTheQuit()
 {
     if (signalPipe[0] != -1)
         armBound();
+}
+
+WorkInProgress::WorkInProgress()
+{
+    ++workInProgress;
+}
+
+WorkInProgress::~WorkInProgress()
+{
+    if (--workInProgress == 0 && overdueWhileWorking.exchange(false))
+        ::alarm(quitBoundSeconds);
 }
 
 } // namespace QuitOnSignal

@@ -18,4 +18,17 @@ bool quitRequested();
 // The main event loop has returned: the process ends within the same bound,
 // whatever the quit waits for.
 void boundTheQuit();
+
+// Work that the bound must not cut short (a file being written or copied
+// into place) holds one of these while it runs, on any thread: the bound
+// then ends the process only once no such work is under way, and counts
+// again from the end of the last of it.
+class WorkInProgress
+{
+public:
+    WorkInProgress();
+    ~WorkInProgress();
+    WorkInProgress(const WorkInProgress &) = delete;
+    WorkInProgress &operator=(const WorkInProgress &) = delete;
+};
 } // namespace QuitOnSignal

@@ -31,6 +31,10 @@ public:
     // The icon the window names for itself; null when it names none or the
     // desktop does not tell.
     virtual QIcon windowIcon(WindowId window);
+    // The window list will be asked for (the link dialog takes it as it
+    // opens, in either switching mode): a desktop that needs time before it
+    // can tell it gets ready now. Nothing to do for most.
+    virtual void prepareWindowList() {}
 
     // activeWindowChanged is sent from startWatching until stopWatching.
     // Both may be called repeatedly; the second of two calls does nothing.

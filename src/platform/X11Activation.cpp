@@ -1,5 +1,13 @@
 #include "X11Activation.h"
 
+#include "ToolkitPlatform.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -60,6 +68,70 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
     }
 }
 
+constexpr int idKeptMs = 60000;
+
+// Waits for the first main window to show; see finishLaunchOnFirstWindow.
+class FirstWindowLaunch : public QObject
+{
+public:
+    FirstWindowLaunch(const QByteArray &startupId, QObject *parent)
+        : QObject(parent)
+        , m_startupId(startupId)
+    {
+        // Launchers give up on a launch within half a minute; a window shown
+        // later (a start into the tray opened by a second start, which
+        // brings an id of its own) is not this launch's.
+        QTimer::singleShot(idKeptMs, this, &QObject::deleteLater);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Sent before the window maps.
+        if (event->type() != QEvent::Show || !watched->isWindowType() || m_done)
+            return false;
+        auto *window = static_cast<QWindow *>(watched);
+        const Qt::WindowFlags flags = window->flags();
+        if ((flags & Qt::WindowType_Mask) != Qt::Window
+            || (flags & (Qt::BypassWindowManagerHint | Qt::X11BypassWindowManagerHint)))
+            return false;
+        m_done = true;
+        const auto id = quint32(window->winId());
+        setStartupId(id, m_startupId);
+        // After the toolkit has mapped it, so that the window manager reads the
+        // id while the launch is still known.
+        QPointer<QWindow> shown(window);
+        const QByteArray startupId = m_startupId;
+        QTimer::singleShot(0, this, [this, shown, id, startupId] {
+            const Connection x;
+            if (shown && x.ok()) {
+                sendRemove(x, id, startupId);
+                x.sync();
+            }
+            deleteLater();
+        });
+        return false;
+    }
+
+private:
+    QByteArray m_startupId;
+    bool m_done = false;
+};
+
+// Sets a UTF-8 text property of the window and waits until the server has it.
+bool setText(quint32 window, const char *property, const QByteArray &text)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atom(property), x.atom("UTF8_STRING"), 8,
+                        quint32(text.size()), text.constData());
+    x.sync();
+    return true;
+}
+
 } // namespace
 
 quint32 launchTime(const QByteArray &startupId)
@@ -77,7 +149,8 @@ bool isUsable(const QByteArray &startupId)
     if (startupId.isEmpty() || startupId.size() > maximumIdLength)
         return false;
     for (const char c : startupId) {
-        if (c <= ' ' || c > '~')
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < ' ' || byte == 0x7f)
             return false;
     }
     return true;
@@ -85,15 +158,7 @@ bool isUsable(const QByteArray &startupId)
 
 bool setStartupId(quint32 window, const QByteArray &startupId)
 {
-    if (!isUsable(startupId) || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    const Connection x;
-    if (!x.ok())
-        return false;
-    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, x.atom("_NET_STARTUP_ID"), x.atom("UTF8_STRING"),
-                        8, quint32(startupId.size()), startupId.constData());
-    x.sync();
-    return true;
+    return isUsable(startupId) && setText(window, "_NET_STARTUP_ID", startupId);
 }
 
 bool requestActivation(quint32 window, const QByteArray &startupId)
@@ -122,6 +187,14 @@ bool requestActivation(quint32 window, const QByteArray &startupId)
     return true;
 }
 
+void finishLaunchOnFirstWindow(const QByteArray &startupId)
+{
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || !isUsable(startupId) || !ToolkitPlatform::onX11() || qEnvironmentVariableIsEmpty("DISPLAY"))
+        return;
+    application->installEventFilter(new FirstWindowLaunch(startupId, application));
+}
+
 std::optional<bool> isActive(quint32 window)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
@@ -138,6 +211,35 @@ std::optional<bool> isActive(quint32 window)
     if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
         return std::nullopt;
     return *static_cast<const quint32 *>(xcb_get_property_value(reply.get())) == window;
+}
+
+bool isFullScreen(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(x.connection,
+                               xcb_get_property(x.connection, 0, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
+                               nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return false;
+    const xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
+    const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    for (int i = 0; i < count; ++i) {
+        if (states[i] == fullScreen)
+            return true;
+    }
+    return false;
+}
+
+bool setDesktopFileName(quint32 window, const QByteArray &name)
+{
+    return !name.isEmpty() && setText(window, "_KDE_NET_WM_DESKTOP_FILE", name);
 }
 
 } // namespace X11Activation

@@ -18,11 +18,12 @@ namespace X11Activation {
 // has none.
 quint32 launchTime(const QByteArray &startupId);
 
-// The longest startup id handed on: launchers' ids are short words.
+// The longest startup id handed on: launchers' ids are short.
 constexpr int maximumIdLength = 512;
 
-// Whether a startup id is one to hand on: printable, without blanks, and of
-// a sane length.
+// Whether a startup id is one to hand on: of a sane length and without
+// control characters. Blanks and UTF-8 are allowed: GNOME Shell's ids carry
+// the entry's name ("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME9").
 bool isUsable(const QByteArray &startupId);
 
 // Sets the window's _NET_STARTUP_ID: a window manager reads it when the window
@@ -35,10 +36,28 @@ bool setStartupId(quint32 window, const QByteArray &startupId);
 // then tells the launcher's feedback that the launch is over ("remove").
 bool requestActivation(quint32 window, const QByteArray &startupId);
 
+// For a start that a launcher gave a startup id: the first main window the
+// program shows within a minute carries the id as it maps (the window
+// manager weighs the launch's time for the focus), and the launcher's
+// feedback ends once it is shown. Does nothing without an X11 display or for an unusable id. The
+// toolkit's own ending leaves the id unquoted, which a window manager cannot
+// read for an id with blanks, as GNOME Shell's are.
+void finishLaunchOnFirstWindow(const QByteArray &startupId);
+
 // Whether the window manager holds the window for the active one
 // (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or
 // without a display. The toolkit's own idea can differ: on XWayland a
 // window may have the X input focus that the compositor did not give it.
 std::optional<bool> isActive(quint32 window);
+
+// Whether the window manager holds the window full screen
+// (_NET_WM_STATE_FULLSCREEN). The toolkit's own state does not follow a
+// window manager that made it so. False without a display.
+bool isFullScreen(quint32 window);
+
+// Names the window's desktop entry (without ".desktop") where KWin reads it
+// on X11 (_KDE_NET_WM_DESKTOP_FILE); the toolkit names it to the desktop on
+// Wayland only. Set before the window maps. False without a display.
+bool setDesktopFileName(quint32 window, const QByteArray &name);
 
 } // namespace X11Activation

@@ -2,10 +2,14 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QImage>
+#include <QPixmap>
 #include <QSocketNotifier>
 
 #include <cstdlib>
+#include <cstring>
 #include <xcb/xcb.h>
+#include <xcb/res.h>
 #include <xcb/xcb_ewmh.h>
 
 struct X11WindowSystem::Connection
@@ -14,6 +18,8 @@ struct X11WindowSystem::Connection
     xcb_ewmh_connection_t ewmh{};
     int screen = 0;
     xcb_window_t root = 0;
+    // The server tells the process id of a window's client (X-Resource 1.2).
+    bool clientIds = false;
 
     ~Connection()
     {
@@ -27,6 +33,48 @@ namespace {
 
 // Window trees are shallow; a deeper one is a loop or a broken server.
 constexpr int maximumTreeDepth = 64;
+
+// Any client may set _NET_WM_ICON: what is read of it, and each picture, has
+// a bound. Room for the largest picture and the usual smaller ones besides.
+constexpr uint32_t maximumIconSide = 1024;
+constexpr uint32_t maximumIconWords = 2 * 1024 * 1024;
+
+// The pictures of a _NET_WM_ICON value: each its width, its height, then its
+// pixels row by row as 0xAARRGGBB. A picture that is empty, too large or
+// longer than the value ends the list: what follows it cannot be told apart.
+QIcon iconFromWords(const uint32_t *words, uint32_t count)
+{
+    QIcon icon;
+    uint32_t at = 0;
+    while (count - at >= 2) {
+        const uint32_t width = words[at];
+        const uint32_t height = words[at + 1];
+        at += 2;
+        if (width == 0 || height == 0 || width > maximumIconSide || height > maximumIconSide
+            || width * height > count - at)
+            break;
+        QImage image(int(width), int(height), QImage::Format_ARGB32);
+        if (image.isNull())
+            break;
+        for (uint32_t row = 0; row < height; ++row)
+            std::memcpy(image.scanLine(int(row)), words + at + row * width, width * sizeof(uint32_t));
+        at += width * height;
+        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+    }
+    return icon;
+}
+
+bool hasClientIds(xcb_connection_t *connection)
+{
+    const xcb_query_extension_reply_t *extension = xcb_get_extension_data(connection, &xcb_res_id);
+    if (!extension || !extension->present)
+        return false;
+    xcb_res_query_version_reply_t *version =
+        xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr);
+    const bool ok = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    std::free(version);
+    return ok;
+}
 
 } // namespace
 
@@ -64,6 +112,7 @@ X11WindowSystem::Connection *X11WindowSystem::connection()
         return nullptr;
     }
     opened->root = opened->ewmh.screens[opened->screen]->root;
+    opened->clientIds = hasClientIds(opened->connection);
     x = std::move(opened);
     if (QCoreApplication *application = QCoreApplication::instance())
         connect(application, &QCoreApplication::aboutToQuit, this, &X11WindowSystem::close);
@@ -104,9 +153,36 @@ quint32 X11WindowSystem::windowProcessId(WindowId window)
     Connection *c = window ? connection() : nullptr;
     if (!c)
         return 0;
+    // _NET_WM_PID is the id in the client's own PID namespace: a program in a
+    // sandbox or container names some other process of ours, or none. The
+    // server knows the id of a local client's process as this system sees
+    // it; the property only stands in where it does not (a remote client, a
+    // server without the extension). Both are asked at once.
+    xcb_res_query_client_ids_cookie_t clientCookie{};
+    if (c->clientIds) {
+        xcb_res_client_id_spec_t spec{window, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
+        clientCookie = xcb_res_query_client_ids(c->connection, 1, &spec);
+    }
+    const xcb_get_property_cookie_t propertyCookie = xcb_ewmh_get_wm_pid(&c->ewmh, window);
     uint32_t pid = 0;
     xcb_generic_error_t *error = nullptr;
-    if (!xcb_ewmh_get_wm_pid_reply(&c->ewmh, xcb_ewmh_get_wm_pid(&c->ewmh, window), &pid, &error))
+    if (c->clientIds) {
+        if (xcb_res_query_client_ids_reply_t *reply =
+                xcb_res_query_client_ids_reply(c->connection, clientCookie, &error)) {
+            for (auto it = xcb_res_query_client_ids_ids_iterator(reply); it.rem && !pid;
+                 xcb_res_client_id_value_next(&it)) {
+                if ((it.data->spec.mask & XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID)
+                    && xcb_res_client_id_value_value_length(it.data) == 1)
+                    pid = *xcb_res_client_id_value_value(it.data);
+            }
+            std::free(reply);
+        }
+        std::free(error);
+        error = nullptr;
+    }
+    if (pid)
+        xcb_discard_reply(c->connection, propertyCookie.sequence);
+    else if (!xcb_ewmh_get_wm_pid_reply(&c->ewmh, propertyCookie, &pid, &error))
         pid = 0;
     std::free(error);
     readQueuedEventsLater();
@@ -158,6 +234,28 @@ QVector<WindowSystem::WindowId> X11WindowSystem::topLevelWindows()
     std::free(error);
     readQueuedEventsLater();
     return windows;
+}
+
+QIcon X11WindowSystem::windowIcon(WindowId window)
+{
+    Connection *c = window ? connection() : nullptr;
+    if (!c)
+        return QIcon();
+    xcb_generic_error_t *error = nullptr;
+    xcb_get_property_reply_t *reply = xcb_get_property_reply(
+        c->connection,
+        xcb_get_property(c->connection, 0, window, c->ewmh._NET_WM_ICON, XCB_ATOM_CARDINAL, 0, maximumIconWords),
+        &error);
+    std::free(error);
+    QIcon icon;
+    // A longer value gives the pictures that fit in what was read.
+    if (reply && reply->type == XCB_ATOM_CARDINAL && reply->format == 32) {
+        const auto *words = static_cast<const uint32_t *>(xcb_get_property_value(reply));
+        icon = iconFromWords(words, uint32_t(xcb_get_property_value_length(reply)) / sizeof(uint32_t));
+    }
+    std::free(reply);
+    readQueuedEventsLater();
+    return icon;
 }
 
 void X11WindowSystem::startWatching()

@@ -6,8 +6,10 @@
 class QSocketNotifier;
 
 // The desktop through X11 and the window manager's EWMH properties on the root
-// window: _NET_ACTIVE_WINDOW (watched through PropertyNotify), _NET_WM_PID of
-// a window and _NET_CLIENT_LIST.
+// window: _NET_ACTIVE_WINDOW (watched through PropertyNotify) and
+// _NET_CLIENT_LIST. A window's process is the one the server knows as its
+// client's (X-Resource), or else the window's _NET_WM_PID. A window's icon is
+// the pictures of its _NET_WM_ICON.
 //
 // The connection to the display named by DISPLAY is opened on first use, once;
 // without a display nothing is reported and one warning says so. It is closed
@@ -26,6 +28,7 @@ public:
     quint32 windowProcessId(WindowId window) override;
     QVector<WindowId> descendants(WindowId window) override;
     QVector<WindowId> topLevelWindows() override;
+    QIcon windowIcon(WindowId window) override;
     void startWatching() override;
     void stopWatching() override;
 

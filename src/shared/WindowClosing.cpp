@@ -7,9 +7,9 @@ namespace {
 bool shown = false;
 } // namespace
 
-Action forClose(bool fullScreen)
+Action forClose(bool fullScreen, bool desktopKeepsMinimised)
 {
-    return fullScreen || !shown ? Action::Minimise : Action::Hide;
+    return desktopKeepsMinimised && (fullScreen || !shown) ? Action::Minimise : Action::Hide;
 }
 
 bool trayShown()

@@ -39,9 +39,10 @@ struct RowText
 const RowText rowTexts[] = {
     {"Language", QT_TRANSLATE_NOOP("DlgIniSettings", "Language"),
      QT_TRANSLATE_NOOP("DlgIniSettings", "Select UI Language. Auto, will match current system language.")},
-    {"EnableHighDpiScaling", QT_TRANSLATE_NOOP("DlgIniSettings", "Match Windows display scaling"),
-     QT_TRANSLATE_NOOP("DlgIniSettings",
-                       "Allow app to scale based on Windows display settings. Disable if window is scaled too large.")},
+    {"EnableHighDpiScaling", QT_TRANSLATE_NOOP("DlgIniSettings", "Match desktop display scaling"),
+     QT_TRANSLATE_NOOP(
+         "DlgIniSettings",
+         "Allow app to scale based on the desktop's display settings. Disable if window is scaled too large.")},
     {"ShowIntroOnLaunch", QT_TRANSLATE_NOOP("DlgIniSettings", "Show Intro on launch"),
      QT_TRANSLATE_NOOP("DlgIniSettings", "Display intro prompt when the R7 Control Panel is launched.")},
     {"AutoUpdate", QT_TRANSLATE_NOOP("DlgIniSettings", "Automatically check for updates"),
@@ -300,7 +301,7 @@ void DlgIniSettings::addIgnoredApps(QVBoxLayout *column)
     ignoredAppsEdit->setToolTip(tr(text.tooltip));
     ignoredAppsEdit->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ignoredAppsEdit->setPlaceholderText(
-        tr("Add names of apps to ignore, e.g. \"chrome.exe\" (without quotes).\nOne app per line."));
+        tr("Add names of apps to ignore, e.g. \"firefox-esr\" (without quotes).\nOne app per line."));
     ignoredAppsEdit->setPlainText(settingsFile().value("IgnoredApps").toStringList().join('\n'));
     column->addWidget(ignoredAppsEdit);
 }

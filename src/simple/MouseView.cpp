@@ -46,6 +46,10 @@ QPropertyAnimation *fade(QObject *target, const QByteArray &property, bool fadeO
     animation->setStartValue(fadeOut ? 1.0 : 0.0);
     animation->setEndValue(fadeOut ? 0.0 : 1.0);
     animation->setEasingCurve(fadeOut ? QEasingCurve::OutQuad : QEasingCurve::InQuad);
+    // An item rebuilt while it fades (icons of a profile shown again, tip
+    // lines of another input) takes its fade with it: its group would start
+    // a fade without its item again at every step, with a warning each time.
+    QObject::connect(target, &QObject::destroyed, animation, [animation] { delete animation; });
     return animation;
 }
 

@@ -3,6 +3,7 @@
 
 #include "DlgMessageBox.h"
 #include "FWUpdate.h"
+#include "ItemLabelClickable.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PopupTexts.h"
@@ -11,7 +12,9 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
+#include "WindowClosing.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -44,6 +47,21 @@ PopupInformation::PopupInformation(QWidget *parent, SWUpdate *swUpdate)
 {
     ui->setupUi(this);
     setAttribute(Qt::WA_TranslucentBackground);
+
+    // The way out where no tray offers one: shown only while no tray holds
+    // the program's icon, after the hints switch.
+    m_quit = new ItemLabelClickable(ui->frame);
+    m_quit->setObjectName(QStringLiteral("quit"));
+    m_quit->setText(tr("Quit"));
+    m_quit->setFixedHeight(30);
+    m_quit->setProperty("label_type", QStringLiteral("popup_clickable"));
+    m_quit->hide();
+    ui->verticalLayout->insertWidget(ui->verticalLayout->indexOf(ui->frame_hints) + 1, m_quit);
+    connect(m_quit, &ItemLabelClickable::clicked, this, [this] {
+        close();
+        QCoreApplication::quit();
+    });
+
     setModelKey(m_modelKey);
 
     connect(ui->check_updates, &ItemLabelClickable::clicked, this, [this] {
@@ -81,7 +99,7 @@ void PopupInformation::setModelKey(const QString &key)
     m_modelKey = key;
     for (QWidget *widget : std::initializer_list<QWidget *>{
              ui->frame, ui->label_version, ui->whats_new, ui->check_updates, ui->user_guides, ui->label_hints,
-             ui->horizontalSlider_hints, ui->frame_line, ui->label_update_info, ui->update}) {
+             ui->horizontalSlider_hints, ui->frame_line, ui->label_update_info, ui->update, m_quit}) {
         widget->setProperty(StyleProperties::modelKey, key);
         StyleProperties::restyle(widget);
     }
@@ -136,6 +154,7 @@ void PopupInformation::fitToContents()
 
 void PopupInformation::showEvent(QShowEvent *event)
 {
+    m_quit->setVisible(!WindowClosing::trayShown());
     adjustSize();
     QWidget::showEvent(event);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The simple view's information pop-up: the program version, the release
 // notes and user guide on the support site, an update check, the hint bar's
-// switch, and the notice of a program update (which wins) or a required
-// firmware update with its Update button; once the program's update is gone
+// switch, "Quit" while no tray holds the program's icon, and the notice of a
+// program update (which wins) or a required firmware update with its Update
+// button; once the program's update is gone
 // (started, or no longer offered), a required firmware update shows again. Each item closes the pop-up before
 // it acts. The two update flags last as long as the pop-up.
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 
+class ItemLabelClickable;
 class MouseFunctions;
 class SWUpdate;
 
@@ -65,4 +67,5 @@ private:
     QString m_releaseNotesUrl;
     bool m_firmwareUpdateRequired = false;
     bool m_softwareUpdateAvailable = false;
+    ItemLabelClickable *m_quit = nullptr;
 };

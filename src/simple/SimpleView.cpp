@@ -4,6 +4,7 @@
 #include "DlgIniSettings.h"
 #include "DlgMessageBox.h"
 #include "HintsArea.h"
+#include "MainWindowClose.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "MouseSceneLayout.h"
@@ -17,7 +18,6 @@
 #include "SharpPixmap.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
-#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_SimpleView.h"
 
@@ -242,13 +242,8 @@ void SimpleView::closeEvent(QCloseEvent *event)
 {
     if (m_update)
         m_update->close();
-    event->ignore();
-    if (WindowClosing::forClose(isFullScreen()) == WindowClosing::Action::Minimise) {
-        showMinimized();
-        return;
-    }
-    hide();
-    emit hidden();
+    if (MainWindowClose::close(this, event))
+        emit hidden();
 }
 
 bool SimpleView::isFirmwareUpdateShown() const

@@ -15,12 +15,12 @@
 #include "UpdateServer.h"
 #include "Version.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -242,6 +242,10 @@ QNetworkReply *SWUpdate::get(const QUrl &address)
 {
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    // No cookie goes out or is kept: a check carries nothing that tells one
+    // user or request from another.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     QNetworkReply *reply = network()->get(request);
     ++m_openReplies;
     connect(reply, &QObject::destroyed, this, &SWUpdate::replyGone);
@@ -458,14 +462,40 @@ void SWUpdate::emitUpdatesAvailable(bool available)
 
 void SWUpdate::upgrade()
 {
-    if (m_installerFileName.isEmpty()
-        || !QDesktopServices::openUrl(QUrl::fromLocalFile(m_downloadFolder + m_installerFileName))) {
+    // Only a package the offer step named is handed on, and only to the
+    // desktop's handler for it: nothing in the download folder is run here.
+    const QString package = m_downloadFolder + m_installerFileName;
+    if (m_installerFileName.isEmpty() || !QFileInfo(package).isFile()) {
         checkNow();
+        return;
+    }
+    // The panel keeps running: the installer replaces its files, and the
+    // user starts it again afterwards.
+    hide();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(package))) {
+        qWarning().noquote() << "SWUpdate: no program opens" << package;
+        showInstallByHand(package);
         return;
     }
     QSettings(SettingsFile::path(), QSettings::IniFormat).setValue("HasBeenOpenedSinceInstallOrUpgrade", false);
     qInfo() << "SWUpdate: upgrade started";
-    QCoreApplication::quit();
+}
+
+void SWUpdate::showInstallByHand(const QString &package)
+{
+    QString quoted = package;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    const QString command = "sudo apt install '" + quoted + "'";
+    ModalDialog<CustomMessageBox> box(
+        nullptr,
+        tr("The update could not be handed to a package installer.\nIt is saved as:\n%1\n\nTo install it, run in a "
+           "terminal:\n%2\nthen restart the R7 Control Panel.")
+            .arg(package.toHtmlEscaped(), command.toHtmlEscaped()),
+        tr("Ok"), QString(), QString());
+    // The command is there to be copied.
+    if (auto *text = box->findChild<QLabel *>(QStringLiteral("label_text")))
+        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void SWUpdate::updateStyle(bool simpleMode, int mousePID)

@@ -2,9 +2,12 @@
 // Keeps the program itself up to date. Once a day (when "AutoUpdate" was set
 // at construction), at start-up and on request it fetches the release
 // manifest of the user's channel; when that names a version other than the
-// program's own, it downloads the installer into "Driver Updates" in the
-// background and announces that an update is ready. The dialog then offers
-// to start the installer and quit, or to upgrade later.
+// program's own, it downloads the release's Debian package into "Driver
+// Updates" in the background and announces that an update is ready. The
+// dialog then offers to hand the package to the desktop's package installer,
+// or to upgrade later. The panel keeps running either way; the user starts
+// it again after the install. Nothing in "Driver Updates" is ever run by the
+// program itself.
 //
 // The application object owns the one instance. It connects:
 // updatesAvailable(true) to showing the dialog (after updateStyle for the
@@ -15,9 +18,10 @@
 //
 // A download is bound to its request: when the connection goes it is
 // aborted and its file deleted, and only the current request may write or
-// complete an installer. Nothing is fetched from other than an https address
-// (see UpdateServer), and only a plain version with an installer's suffix
-// names the file that upgrade() hands to the desktop.
+// complete a package. Nothing is fetched from other than an https address
+// (see UpdateServer), and only a plain version with the Debian package's
+// suffix names the file that upgrade() hands to the desktop; a manifest
+// naming anything else is refused before anything is fetched.
 
 #include <QDialog>
 #include <QPointer>
@@ -93,8 +97,10 @@ signals:
     void toggleFWCheck(int value);
 
 public slots:
-    // Opens the installer with the desktop's handler and quits; when it
-    // cannot be opened, checkNow instead.
+    // Hands the downloaded package to the desktop's handler for it and hides
+    // the dialog. Without a package in place, checkNow instead; when no
+    // handler takes it, a message says where it lies and how to install it
+    // with apt.
     void upgrade();
     // "Beta", "Alpha", "V3Alpha", any other token the public channel; then
     // the firmware check on (MainMenu::setFirmwareCheck), toggleFWCheck(1),
@@ -110,6 +116,7 @@ private:
     void manifestFinished(QNetworkReply *reply);
     void offerOrDownload();
     void deleteOtherInstallers() const;
+    void showInstallByHand(const QString &package);
     void startDownload(const QString &address, const QString &fileName);
     void downloadData(QNetworkReply *reply);
     void downloadError(QNetworkReply *reply);

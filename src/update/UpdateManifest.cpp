@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-const QStringList UpdateManifest::installerSuffixes = {QStringLiteral("exe"), QStringLiteral("deb")};
+const QString UpdateManifest::packageSuffix = QStringLiteral("deb");
 
 std::optional<UpdateManifest> UpdateManifest::parse(const QByteArray &body)
 {
@@ -35,7 +35,8 @@ QString UpdateManifest::installerFileName(const QString &channelTag, QString *pr
     const QString fileName = QUrl(url).fileName();
     const int dot = fileName.lastIndexOf(QLatin1Char('.'));
     const QString suffix = dot < 0 ? QString() : fileName.mid(dot + 1);
-    if (!installerSuffixes.contains(suffix, Qt::CaseInsensitive))
-        return refuse(QStringLiteral("no installer: ") + url);
-    return version + channelTag + "." + suffix;
+    if (suffix.compare(packageSuffix, Qt::CaseInsensitive) != 0)
+        return refuse(QStringLiteral("not a Debian package: ") + url);
+    // In the form the desktop's file types know it by.
+    return version + channelTag + "." + packageSuffix;
 }

@@ -70,7 +70,7 @@ QUrl manifestUrl(const QString &channelSegment)
     QString address = base().toString();
     while (address.endsWith(QLatin1Char('/')))
         address.chop(1);
-    return QUrl(address + "/vesk/" + channelSegment + "/windows/R7Driver.json");
+    return QUrl(address + "/vesk/" + channelSegment + "/" + platformSegment + "/R7Driver.json");
 }
 
 } // namespace UpdateServer

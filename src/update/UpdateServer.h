@@ -26,7 +26,11 @@ bool isAcceptedBase(const QUrl &address);
 // https, or http on 127.0.0.1 while base() is http on 127.0.0.1.
 bool isAcceptedAddress(const QUrl &address);
 
-// base(), then "/vesk/", the channel's path segment, "/windows/R7Driver.json".
+// This platform's segment of the manifest's path.
+inline constexpr const char *platformSegment = "linux";
+
+// base(), then "/vesk/", the channel's path segment, "/", platformSegment,
+// "/R7Driver.json".
 QUrl manifestUrl(const QString &channelSegment);
 
 } // namespace UpdateServer

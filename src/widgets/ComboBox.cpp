@@ -159,6 +159,7 @@ void ComboBox::buildPopup()
 
     restyle();
     connect(list, &ComboItemView::focusOutHide, popup, &QWidget::hide);
+    connect(list, &ComboItemView::escaped, this, [this] { focusBefore.giveBack(); });
     connect(list, &ComboItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
 
     updatePopupChecks(rememberedIndex);
@@ -195,6 +196,7 @@ void ComboBox::showPopup()
 
     popup->setMaximumHeight(screenRect.height());
     popup->setGeometry(x, y, w, h);
+    focusBefore.remember(popup);
     popup->show();
 
     // Corrections against the screen's edges, in this order.

@@ -1,4 +1,6 @@
 #pragma once
+#include "PopupFocus.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QPixmap>
@@ -69,4 +71,5 @@ private:
     QPixmap checkPixmap{":/pic/check_20.png"};
     QPixmap blankPixmap{":/pic/transparent_20.png"};
     int checkedRow = -1;
+    PopupFocus focusBefore;
 };

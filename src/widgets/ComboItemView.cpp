@@ -27,6 +27,7 @@ void ComboItemView::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         choose(QModelIndex());
         emit focusOutHide();
+        emit escaped();
         return;
     default:
         QListView::keyPressEvent(event);

@@ -14,6 +14,8 @@ public:
 
 signals:
     void focusOutHide();
+    // After the focusOutHide() of Escape.
+    void escaped();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "MouseFunctions.h"
 #include "SettingsFile.h"
 #include "StyleToggleSlider.h"
+#include "WindowClosing.h"
 #include "WindowFit.h"
 #include "ui_MainMenu.h"
 
@@ -28,6 +29,16 @@ MainMenu::MainMenu(QWidget *parent)
         m_items.insert(item, rows.at(item));
         rows.at(item)->installEventFilter(this);
     }
+    // The way out where no tray offers one: shown only while no tray holds
+    // the program's icon.
+    m_quit = new QLabel(tr("Quit"), this);
+    m_quit->setObjectName(QStringLiteral("label_Quit"));
+    m_quit->setFixedSize(ui->label_WhatsNew->minimumSize());
+    m_quit->setAlignment(ui->label_WhatsNew->alignment());
+    m_quit->installEventFilter(this);
+    m_quit->hide();
+    ui->verticalLayout_2->addWidget(m_quit);
+    m_items.insert(quitItem, m_quit);
     ui->verticalLayout_2->setAlignment(ui->horizontalLayout, Qt::AlignLeft);
 
     setLayoutMode(0);
@@ -45,12 +56,16 @@ void MainMenu::setLayoutMode(int mode)
     ui->label_UploadFirmware->setVisible(mode == 1);
     ui->label_AutoCheckFirmware->setVisible(news);
     ui->horizontalSlider_fw->setVisible(news);
-    setFixedHeight(mode == 1 ? 360 : mode == 2 ? 330 : 300);
+    m_height = mode == 1 ? 360 : mode == 2 ? 330 : 300;
+    setFixedHeight(m_height);
 }
 
 void MainMenu::showAt(const QPoint &globalPos)
 {
     ui->label_CalibrateAngles->setEnabled(m_mouse->isVModel());
+    const bool quitShown = !WindowClosing::trayShown();
+    m_quit->setVisible(quitShown);
+    setFixedHeight(m_height + (quitShown ? m_quit->height() : 0));
     move(WindowFit::placeInside(this, globalPos));
     show();
 }

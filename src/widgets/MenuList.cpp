@@ -89,6 +89,7 @@ void MenuList::showAt(const QPoint &globalPos)
     const QRect shown = geometry();
     move(qMax(available.left(), qMin(shown.x(), available.x() + available.width() - shown.width())),
          qMax(available.top(), qMin(shown.y(), available.y() + available.height() - shown.height())));
+    focusBefore.remember(this);
     show();
     activateWindow();
     list->setFocus();
@@ -112,8 +113,14 @@ void MenuList::hide()
 
 void MenuList::choose(int row)
 {
-    hide();
+    closeAndRefocus();
     emit itemSelected(row);
+}
+
+void MenuList::closeAndRefocus()
+{
+    hide();
+    focusBefore.giveBack();
 }
 
 bool MenuList::eventFilter(QObject *watched, QEvent *event)
@@ -124,6 +131,10 @@ bool MenuList::eventFilter(QObject *watched, QEvent *event)
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && current.isValid()) {
             qDebug().noquote() << "Item activated:" << current.data().toString();
             choose(current.row());
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            closeAndRefocus();
             return true;
         }
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "PopupFocus.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -8,8 +10,10 @@ class QScrollArea;
 class QStandardItemModel;
 
 // A frameless pop-up list used as a context menu. It closes on a choice, on
-// focus loss and through hide(), always announcing visibilityChanged(false)
-// before it goes.
+// Escape, on focus loss and through hide(), always announcing
+// visibilityChanged(false) before it goes. After a choice or Escape the
+// keyboard focus goes back to the widget that had it when the menu opened;
+// after a focus loss it stays where the user put it.
 class MenuList : public QWidget
 {
     Q_OBJECT
@@ -37,10 +41,13 @@ protected:
 
 private:
     void choose(int row);
+    // Hides the menu and gives the focus back to where it was at showAt.
+    void closeAndRefocus();
 
     MenuItemView *list;
     QScrollArea *scrollArea;
     QStandardItemModel *model;
     int rowHeight = 30;
     int popupWidth = 408;
+    PopupFocus focusBefore;
 };

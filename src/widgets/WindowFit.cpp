@@ -26,6 +26,15 @@ constexpr int placeRoundingPx = 2;
 // place to be taken: where the title bar is grabbed.
 constexpr int titleHeight = 30;
 
+// A place read from the settings file, bounded to where a window can be: an
+// edited or damaged file may hold any number, and sums with a frame's size
+// must not overflow.
+QPoint boundedPlace(const QPoint &place)
+{
+    return QPoint(qBound(-QWIDGETSIZE_MAX, place.x(), QWIDGETSIZE_MAX),
+                  qBound(-QWIDGETSIZE_MAX, place.y(), QWIDGETSIZE_MAX));
+}
+
 QMargins marginsBetween(const QRect &frame, const QRect &inner)
 {
     return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
@@ -153,6 +162,11 @@ protected:
         switch (event->type()) {
         case QEvent::Show:
             if (!event->spontaneous()) {
+                // Asked before fitting: fitting a frameless dialog that was
+                // never placed moves it inside the screen, from the corner,
+                // which would count as a place of its own (the corner of the
+                // available area, below a top bar).
+                const bool centre = isOwnedDialog(m_window) && !m_window->testAttribute(Qt::WA_Moved);
                 const bool capped = isCapped(m_window->size());
                 if (capped && m_preferred.isValid())
                     fit(m_preferred);
@@ -162,7 +176,7 @@ protected:
                     fit(m_window->size());
                 if (!m_shownBefore && !m_placeKey.isEmpty())
                     openAtPlace();
-                else if (isOwnedDialog(m_window) && !m_window->testAttribute(Qt::WA_Moved))
+                else if (centre)
                     centreOverOwner();
                 m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
@@ -219,7 +233,7 @@ private:
         const QVariant value = QSettings(SettingsFile::path(), QSettings::IniFormat).value(m_placeKey);
         // Anything but a point, as the file stores it, is no place.
         if (value.userType() == QMetaType::QPoint)
-            saved = value.toPoint() - corner;
+            saved = boundedPlace(value.toPoint()) - corner;
         QList<QRect> areas;
         for (const QScreen *screen : QGuiApplication::screens())
             areas << screen->availableGeometry();
@@ -413,10 +427,11 @@ QPoint openingPlace(const std::optional<QPoint> &saved, const QSize &frame, cons
                     const QRect &fallback)
 {
     if (saved) {
-        const QRect top(*saved, QSize(frame.width(), qMin(frame.height(), titleHeight)));
+        const QPoint corner = boundedPlace(*saved);
+        const QRect top(corner, QSize(frame.width(), qMin(frame.height(), titleHeight)));
         for (const QRect &area : areas) {
             if (area.intersects(top))
-                return ScreenFit::inside(QRect(*saved, frame), area).topLeft();
+                return ScreenFit::inside(QRect(corner, frame), area).topLeft();
         }
     }
     return centredInside(frame, fallback.center(), fallback).topLeft();

@@ -42,7 +42,7 @@ if(NOT result EQUAL 0 OR NOT output STREQUAL "")
   message(FATAL_ERROR "desktop-file-validate ${entry} (${result}):\n${output}")
 endif()
 file(STRINGS ${entry} lines)
-foreach(key Type Name Comment Keywords TryExec Exec Icon Categories)
+foreach(key Type Name Comment Keywords TryExec Exec Icon Categories StartupNotify)
   set(${key} "")
   foreach(line IN LISTS lines)
     if(line MATCHES "^${key}=(.*)$")
@@ -55,6 +55,11 @@ if(NOT Type STREQUAL "Application" OR NOT Name STREQUAL "Corvanelle R7 Control P
    OR Comment STREQUAL "" OR Keywords STREQUAL "")
   message(FATAL_ERROR "unexpected entry: Type=${Type} Name=${Name} Comment=${Comment} Keywords=${Keywords}"
                       " Categories=${Categories}")
+endif()
+# Launchers hand the start a startup id, with which a second start brings the
+# running program's window forward (the program ends the launch's feedback).
+if(NOT StartupNotify STREQUAL "true")
+  message(FATAL_ERROR "StartupNotify=${StartupNotify}: launchers give the program no startup id")
 endif()
 # A prefix with blanks or other special characters is quoted.
 if(NOT Exec STREQUAL "${command}" AND NOT Exec STREQUAL "\"${command}\"")

@@ -88,7 +88,7 @@ endif()
 set(depends "${CMAKE_MATCH_1}")
 # Debian 13 names the Qt libraries' packages for their 64-bit time (t64).
 foreach(library libc6 libstdc\\+\\+6 "libqt5core5(a|t64)" "libqt5gui5(t64)?" "libqt5widgets5(t64)?"
-                "libqt5network5(t64)?" "libqt5dbus5(t64)?" libudev1 libxcb1 libxcb-ewmh2 libxcb-xinput0 libxcb-keysyms1)
+                "libqt5network5(t64)?" "libqt5dbus5(t64)?" libudev1 libxcb1 libxcb-ewmh2 libxcb-res0 libxcb-xinput0 libxcb-keysyms1)
   if(NOT depends MATCHES "(^|, )${library}( |,|$)")
     fail("Depends lacks ${library}: ${depends}")
   endif()

@@ -37,7 +37,7 @@ private slots:
         auto program = start({}, withServer());
         QVERIFY(waitForLog("Opening Window in Simple Mode"));
         QVERIFY(log().contains("Start \"Corvanelle R7 Control Panel\" \"3.0.9.1\""));
-        QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().contains("/vesk/public/windows/R7Driver.json"), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().contains("/vesk/public/linux/R7Driver.json"), 20000);
 
         QSettings settings(settingsPath(), QSettings::IniFormat);
         const QVariantMap firstRun{{"AdminAppDetection", false},

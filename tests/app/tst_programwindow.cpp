@@ -1,9 +1,11 @@
 // The real program's window on desktops of the test's own, as their users
-// meet it: openbox on an X server, KWin and sway (with XWayland, where the
-// program's window is an X11 window). A second start brings the running
-// window forward; the test plays the launcher, which hands the start a
-// startup id stamped with the time of the user's action. Closing the window
+// meet it: openbox on an X server, KWin, sway and GNOME Shell (with XWayland,
+// where the program's window is an X11 window). A second start brings the
+// running window forward; the test plays the launcher, which hands the start
+// a startup id stamped with the time of the user's action, or has GNOME
+// Shell start the program through its desktop entry. Closing the window
 // where the desktop has no tray minimises it.
+#include "HeadlessGnomeShell.h"
 #include "KWinSession.h"
 #include "OpenboxDesktop.h"
 #include "PrivateSway.h"
@@ -12,9 +14,13 @@
 #include <QDir>
 #include <QProcess>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <xcb/xcb.h>
 
@@ -63,15 +69,25 @@ public:
     // Closes the window as a window manager's close button does.
     void close(xcb_window_t window)
     {
-        xcb_client_message_event_t event = {};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = atom("WM_PROTOCOLS");
-        event.data.data32[0] = atom("WM_DELETE_WINDOW");
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-        xcb_flush(connection);
+        send(window, window, "WM_PROTOCOLS", {atom("WM_DELETE_WINDOW"), XCB_CURRENT_TIME}, XCB_EVENT_MASK_NO_EVENT);
+    }
+    // Asks the window manager to make the window full screen, as its key
+    // for it does.
+    void makeFullScreen(xcb_window_t window)
+    {
+        // Added, from an application.
+        send(root, window, "_NET_WM_STATE", {1, atom("_NET_WM_STATE_FULLSCREEN"), 0, 1},
+             XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
+    }
+    bool isFullScreen(xcb_window_t window)
+    {
+        const QByteArray states = property(window, atom("_NET_WM_STATE"));
+        const xcb_atom_t fullScreen = atom("_NET_WM_STATE_FULLSCREEN");
+        for (int at = 0; at + 4 <= states.size(); at += 4) {
+            if (*reinterpret_cast<const quint32 *>(states.constData() + at) == fullScreen)
+                return true;
+        }
+        return false;
     }
     // Becomes the screen's X11 tray area, as a panel does.
     void ownTrayArea()
@@ -121,6 +137,20 @@ public:
     }
 
 private:
+    // A client message about window, of that type, sent to destination.
+    void send(xcb_window_t destination, xcb_window_t window, const char *type, std::initializer_list<quint32> data,
+              quint32 mask)
+    {
+        xcb_client_message_event_t event = {};
+        event.response_type = XCB_CLIENT_MESSAGE;
+        event.format = 32;
+        event.window = window;
+        event.type = atom(type);
+        std::copy(data.begin(), data.end(), event.data.data32);
+        xcb_send_event(connection, 0, destination, mask, reinterpret_cast<const char *>(&event));
+        xcb_flush(connection);
+    }
+
     xcb_connection_t *connection;
     xcb_window_t root = 0;
 };
@@ -150,6 +180,7 @@ class TestProgramWindow : public QObject
     std::unique_ptr<Desktop> openbox;
     std::unique_ptr<KWinSession> kwin;
     std::unique_ptr<PrivateSway> sway;
+    std::unique_ptr<HeadlessGnomeShell> gnome;
     // The desktop the case runs on, and the test's connection to its X server.
     QProcessEnvironment desktop;
     std::unique_ptr<Display> display;
@@ -157,6 +188,9 @@ class TestProgramWindow : public QObject
     QProcessEnvironment environment() const
     {
         QProcessEnvironment environment = ProgramRun::environment();
+        // The desktop says who it is.
+        environment.remove("SWAYSOCK");
+        environment.remove("XDG_CURRENT_DESKTOP");
         for (const QString &name : desktop.keys())
             environment.insert(name, desktop.value(name));
         environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -191,6 +225,7 @@ class TestProgramWindow : public QObject
         desktop.insert("XAUTHORITY", kwin->x11Authority());
         desktop.insert("XDG_RUNTIME_DIR", kwin->runtimeDir());
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", kwin->busAddress());
+        desktop.insert("XDG_CURRENT_DESKTOP", "KDE");
         qputenv("XAUTHORITY", kwin->x11Authority());
         display = std::make_unique<Display>(kwin->x11Display());
         return true;
@@ -223,9 +258,63 @@ class TestProgramWindow : public QObject
         desktop = QProcessEnvironment();
         desktop.insert("DISPLAY", QString::fromLatin1(name));
         desktop.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/r7-no-bus");
+        desktop.insert("SWAYSOCK", sway->socket());
+        desktop.insert("XDG_CURRENT_DESKTOP", "sway");
         qunsetenv("XAUTHORITY");
         display = std::make_unique<Display>(name);
         return true;
+    }
+
+    bool useGnomeShell()
+    {
+        if (!gnome) {
+            gnome = std::make_unique<HeadlessGnomeShell>();
+            if (!gnome->start()) {
+                qWarning().noquote() << gnome->log();
+                return false;
+            }
+            if (!gnome->hideOverview())
+                return false;
+        }
+        const QProcessEnvironment client = gnome->clientEnvironment(false);
+        desktop = QProcessEnvironment();
+        for (const char *name : {"DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "DBUS_SESSION_BUS_ADDRESS"})
+            desktop.insert(name, client.value(name));
+        qputenv("XAUTHORITY", client.value("XAUTHORITY").toUtf8());
+        display = std::make_unique<Display>(client.value("DISPLAY").toUtf8());
+        return true;
+    }
+
+    // The shipped desktop entry, running the built program.
+    QString desktopEntry()
+    {
+        QFile source(R7_DESKTOP_ENTRY);
+        if (!source.open(QIODevice::ReadOnly))
+            return {};
+        const QString program = QStringLiteral(R7_APP_EXECUTABLE);
+        QString text = QString::fromUtf8(source.readAll());
+        text.replace("@R7_EXEC@", '"' + program + '"').replace("@R7_TRYEXEC@", program);
+        const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/applications";
+        QDir().mkpath(folder);
+        QFile entry(folder + "/corvanelle-r7.desktop");
+        if (!entry.open(QIODevice::WriteOnly) || entry.write(text.toUtf8()) < 0)
+            return {};
+        return entry.fileName();
+    }
+
+    // GNOME Shell starts the entry as its launcher does when the user picks
+    // it, at the time of the pick.
+    bool launchThroughShell(const QString &entry)
+    {
+        QString variables;
+        const QProcessEnvironment own = environment();
+        for (const char *name : {"QT_QPA_PLATFORM", "QT_XCB_GL_INTEGRATION", "R7_UPDATE_SERVER", "ASAN_OPTIONS"})
+            variables += QStringLiteral("c.setenv('%1', '%2'); ").arg(name, own.value(name));
+        return gnome->eval(QStringLiteral("const c = global.create_app_launch_context("
+                                          "global.display.get_current_time_roundtrip(), -1); %1"
+                                          "Gio.DesktopAppInfo.new_from_filename('%2').launch([], c)")
+                               .arg(variables, entry))
+               == QLatin1String("true");
     }
 
     // The program's window open and active, then another program's window
@@ -234,6 +323,13 @@ class TestProgramWindow : public QObject
     {
         program = ProgramRun::start({}, environment());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        otherInFront(other);
+    }
+
+    // Another program's window in front of the program's, into which the
+    // user types.
+    void otherInFront(QProcess &other)
+    {
         QProcessEnvironment otherEnvironment = environment();
         otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0");
         other.setProcessEnvironment(otherEnvironment);
@@ -278,6 +374,7 @@ private slots:
         openbox.reset();
         kwin.reset();
         sway.reset();
+        gnome.reset();
     }
 
     void init()
@@ -312,7 +409,60 @@ private slots:
         windowBehindAnother(program, other);
         secondStart(launch());
         QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        // Where KWin looks for the window's desktop entry on X11.
+        QCOMPARE(display->property(display->activeWindow(), display->atom("_KDE_NET_WM_DESKTOP_FILE")),
+                 QByteArray("corvanelle-r7"));
         end(program, other);
+    }
+
+    // Started from its desktop entry by GNOME Shell, as from the dash or the
+    // overview: the launcher's feedback ends once the window shows, long
+    // before the shell would give up on it, and a second start through the
+    // entry brings the window forward over a window the user typed into.
+    void secondStartThroughTheEntryFocusesTheWindowOnGnome()
+    {
+        if (HeadlessGnomeShell::program().isEmpty())
+            QSKIP("gnome-shell is not installed");
+        QVERIFY(useGnomeShell());
+        const QString entry = desktopEntry();
+        QVERIFY(!entry.isEmpty());
+        const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
+        QVERIFY(launchThroughShell(entry));
+        const QString programPid =
+            QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
+                           ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
+                .arg(QString::fromLatin1(programClass));
+        QTRY_VERIFY_WITH_TIMEOUT(gnome->eval(programPid).toInt() > 0, 30000);
+        // Started by the shell, ended by its process id whatever happens,
+        // before the next case starts the program.
+        struct Ending
+        {
+            pid_t pid;
+            ~Ending()
+            {
+                if (pid <= 0 || ::kill(pid, SIGTERM) != 0)
+                    return;
+                (void)QTest::qWaitFor(
+                    [this] {
+                        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+                        return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
+                    },
+                    20000);
+            }
+        };
+        const Ending program{pid_t(gnome->eval(programPid).toInt())};
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        // The shell gives up on a launch after 15 s.
+        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+
+        QProcess other;
+        otherInFront(other);
+        QVERIFY(launchThroughShell(entry));
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+
+        other.kill();
+        other.waitForFinished();
     }
 
     // sway's default answers a request for the focus by marking the window
@@ -326,7 +476,7 @@ private slots:
         std::unique_ptr<QProcess> program;
         QProcess other;
         windowBehindAnother(program, other);
-        const QByteArray line = "and the desktop kept the focus elsewhere";
+        const QByteArray line = "and sway kept the focus elsewhere";
         secondStart(launch());
         QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
         QCOMPARE(ProgramRun::countInLog("with the start's activation token"), 1);
@@ -362,6 +512,54 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(display->activeWindow(), window, 10000);
         display->close(window);
         QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+        ProgramRun::stop(*program);
+    }
+
+    // A full-screen window that was closed (minimised, as full-screen
+    // windows are) comes back full screen at a second start.
+    void fullScreenWindowComesBackFullScreen()
+    {
+        useOpenbox();
+        auto program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        const xcb_window_t window = display->activeWindow();
+        display->makeFullScreen(window);
+        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        // The program hears of it after the test does.
+        QTest::qWait(1000);
+        display->close(window);
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 3, 10000);
+        secondStart(QByteArray());
+        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        // And stays so.
+        QTest::qWait(1000);
+        QVERIFY(display->isFullScreen(window));
+        ProgramRun::stop(*program);
+    }
+
+    // sway keeps no minimised windows: closing there hides the window, the
+    // program goes on and says once how the window comes back, and a second
+    // start shows it.
+    void closingOnSwayHidesUntilASecondStart()
+    {
+        if (!PrivateSway::installed())
+            QSKIP("sway is not installed (tools/setup.sh installs it)");
+        QVERIFY(useSway());
+        const QByteArray line = "starting the program again brings the window back";
+        auto program = ProgramRun::start({}, environment());
+        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        const xcb_window_t window = display->activeWindow();
+        for (int close = 1; close <= 2; ++close) {
+            display->close(window);
+            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+            QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
+            QCOMPARE(program->state(), QProcess::Running);
+            secondStart(QByteArray());
+            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        }
+        QCOMPARE(ProgramRun::countInLog(line), 1);
         ProgramRun::stop(*program);
     }
 };

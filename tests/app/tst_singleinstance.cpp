@@ -322,8 +322,13 @@ private slots:
                               << QByteArray("menu-42_TIME1234") << QByteArray("wl-token-7");
         QTest::newRow("Wayland token only") << QByteArray() << QByteArray("abc") << QByteArray() << QByteArray("abc");
         QTest::newRow("none") << QByteArray() << QByteArray() << QByteArray() << QByteArray();
-        QTest::newRow("blanks and line breaks") << QByteArray("a b") << QByteArray("x\nDESKTOP_STARTUP_ID=y")
-                                                << QByteArray() << QByteArray();
+        // GNOME Shell's ids name the entry, blanks and all.
+        QTest::newRow("blanks") << QByteArray("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME99")
+                                << QByteArray()
+                                << QByteArray("gnome-shell/Corvanelle R7 Control Panel/12-3-host_TIME99")
+                                << QByteArray();
+        QTest::newRow("line breaks and control characters")
+            << QByteArray("a\tb") << QByteArray("x\nDESKTOP_STARTUP_ID=y") << QByteArray() << QByteArray();
         QTest::newRow("too long") << QByteArray(600, 'a') << QByteArray("ok") << QByteArray() << QByteArray("ok");
     }
     void openRequestCarriesTheStartsTokens()

@@ -15,9 +15,11 @@
 class PrivateXServer
 {
 public:
-    // screen: the screen's size and depth, as Xvfb's -screen option takes it.
-    explicit PrivateXServer(const QByteArray &screen = "320x240x24")
+    // screen: the screen's size and depth, as Xvfb's -screen option takes it;
+    // options: more of Xvfb's options ("-listen", "tcp" for remote clients).
+    explicit PrivateXServer(const QByteArray &screen = "320x240x24", const QStringList &options = {})
         : m_screen(screen)
+        , m_options(options)
     {}
     ~PrivateXServer() { stop(); }
 
@@ -32,8 +34,9 @@ public:
         // The server picks a free display and prints its number. It does not
         // reset when its last client goes: one connecting at that moment
         // would be refused.
-        server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
-                            QString::fromLatin1(m_screen)});
+        server.start(xvfb, QStringList{"-displayfd", "1", "-nolisten", "tcp", "-noreset", "-screen", "0",
+                                       QString::fromLatin1(m_screen)}
+                               + m_options);
         if (!server.waitForStarted())
             return false;
         while (!server.canReadLine()) {
@@ -60,5 +63,6 @@ public:
 private:
     QProcess server;
     QByteArray m_screen;
+    QStringList m_options;
     QByteArray m_display;
 };

@@ -199,6 +199,36 @@ private slots:
         QDBusConnection::disconnectFromBus("slow");
     }
 
+    // The window list is prepared for as the program starts: on a Wayland
+    // session the desktop is chosen then, and one followed later, once the
+    // bus answers, gets ready too; on X11 nothing is chosen before it is used.
+    void preparesTheWindowListOfTheDesktopFollowed()
+    {
+        qputenv("XDG_SESSION_TYPE", "x11");
+        qunsetenv("WAYLAND_DISPLAY");
+        Desktop x11{{true, true}, {}, nullptr};
+        const std::unique_ptr<DesktopWindowSystem> x11Windows = x11.build();
+        x11Windows->prepareWindowList();
+        QVERIFY(!x11.made);
+        QVERIFY(x11.probed.isEmpty());
+
+        qputenv("XDG_SESSION_TYPE", "wayland");
+        int asked = 0;
+        Desktop desktop{{false, false}, {}, nullptr, [&](int i) {
+                            if (i == 1)
+                                return BusNames::Presence::NotOwned;
+                            return asked++ == 0 ? BusNames::Presence::Unanswered : BusNames::Presence::Owned;
+                        }};
+        const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
+        windows->prepareWindowList();
+        windows->prepareWindowList();
+        QCOMPARE(windows->chosenName(), QString("X11"));
+        QCOMPARE(desktop.made->listPreparations(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(windows->chosenName(), QString("first"), 8000);
+        QCOMPARE(desktop.made->listPreparations(), 1);
+        QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{10});
+    }
+
     // A probe that goes unanswered, then is answered "no": asked once more,
     // then no longer.
     void stopsAskingOnceNoDesktopIsThere()

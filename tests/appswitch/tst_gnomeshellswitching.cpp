@@ -5,8 +5,7 @@
 // finds the shell itself, as in a GNOME session.
 #include "AppHarness.h"
 #include "ConfigFile.h"
-#include "GnomeShellWindowSystem.h"
-#include "HeadlessGnomeShell.h"
+#include "GnomeShellSession.h"
 #include "LinkProfile.h"
 #include "LogFile.h"
 #include "LogRecorder.h"
@@ -19,9 +18,7 @@
 #include <QCheckBox>
 #include <QDBusConnectionInterface>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -30,19 +27,10 @@ class TestGnomeShellSwitching : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir programs;
     std::unique_ptr<AppHarness> run;
-    std::unique_ptr<HeadlessGnomeShell> shell;
+    std::unique_ptr<GnomeShellSession> session;
+    HeadlessGnomeShell *shell = nullptr;
     std::unique_ptr<LogRecorder> log;
-    QProcess native;
-    QProcess xwayland;
-
-    void startClient(QProcess &client, const QString &name, bool wayland)
-    {
-        const QString copy = programs.filePath(name);
-        QVERIFY(QFile::copy(R7_TEST_WINDOW, copy));
-        QVERIFY2(shell->startWindow(client, copy, wayland), qPrintable(name));
-    }
 
     // Brings the program's window to the front; the lines the program logs
     // from then on.
@@ -79,21 +67,12 @@ private slots:
         SampleModel::emptyModel();
 
         // The desktop first: the program chooses how to follow the windows
-        // as it starts, switching being on.
-        shell = std::make_unique<HeadlessGnomeShell>();
-        // The extension's form the program enables on this shell.
-        QVERIFY(shell->installExtension(
-            R7_EXTENSIONS_DIR "/" + GnomeShellWindowSystem::extensionFor(HeadlessGnomeShell::version()), true));
-        QVERIFY2(shell->start(), qPrintable(shell->log()));
-        startClient(native, "r7-native-window", true);
-        startClient(xwayland, "r7-x-window", false);
+        // as it starts, switching being on, the extension enabled.
+        session = std::make_unique<GnomeShellSession>();
+        session->start(true);
+        QVERIFY(!QTest::currentTestFailed());
+        shell = session->shell.get();
         QTRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
-        // A GNOME session on the shell's bus, before the program first uses
-        // the session bus.
-        qputenv("DBUS_SESSION_BUS_ADDRESS", shell->busAddress().toUtf8());
-        qputenv("XDG_SESSION_TYPE", "wayland");
-        qputenv("WAYLAND_DISPLAY", shell->clientEnvironment(true).value("WAYLAND_DISPLAY").toUtf8());
-        qunsetenv("SWAYSOCK");
 
         run->start();
         run->plugIn();
@@ -107,11 +86,7 @@ private slots:
     void cleanupTestCase()
     {
         log.reset();
-        for (QProcess *client : {&native, &xwayland}) {
-            client->kill();
-            client->waitForFinished();
-        }
-        shell.reset();
+        session.reset();
         run.reset();
     }
 
@@ -120,13 +95,14 @@ private slots:
         // Which window had the focus as the program started, and when the
         // program switched for it, is the shell's affair: the rounds begin
         // once the X window's profile is on the mouse.
-        QTRY_VERIFY_WITH_TIMEOUT(shell->activate(xwayland.processId()) && run->mouse()->profileIndex() == 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shell->activate(session->xwayland.processId()) && run->mouse()->profileIndex() == 1,
+                                 10000);
         run->settle();
         for (int round = 0; round < 2; ++round) {
-            QCOMPARE(bringToFront(native),
+            QCOMPARE(bringToFront(session->native),
                      (QStringList{"ForegroundDetector: App identified: r7-native-window", "Switching to Native"}));
             QCOMPARE(run->mouse()->profileIndex(), 0);
-            QCOMPARE(bringToFront(xwayland),
+            QCOMPARE(bringToFront(session->xwayland),
                      (QStringList{"ForegroundDetector: App identified: r7-x-window", "Switching to Elsewhere"}));
             QCOMPARE(run->mouse()->profileIndex(), 1);
         }

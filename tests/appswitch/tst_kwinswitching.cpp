@@ -167,8 +167,8 @@ private slots:
         // own detector, which has found KWin by its name on the bus.
         WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
         QTRY_COMPARE(windows.topLevelWindows().size(), 2);
-        QVERIFY2(log.contains("DesktopWindowSystem: following the windows through KWin"),
-                 qPrintable(log.lines().join('\n')));
+        // Chosen as the program started, for the link dialog.
+        QCOMPARE(static_cast<DesktopWindowSystem &>(windows).chosenName(), QString("KWin"));
         auto *kwinWindows = qobject_cast<KWinWindowSystem *>(&static_cast<DesktopWindowSystem &>(windows).chosen());
         QVERIFY(kwinWindows);
         scriptName = kwinWindows->scriptName();

@@ -11,11 +11,13 @@
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QLabel>
 #include <QLayout>
+#include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -160,12 +162,19 @@ private slots:
         QVERIFY(QDir().mkpath(program("b")));
         QVERIFY(QFile::link(program("a/Editor.exe"), program("b/Editor.exe")));
         QVERIFY(QFile::link(program("host/ApplicationFrameHost.exe"), program("ApplicationFrameHost.exe")));
+        QVERIFY(QDir().mkpath(program("bin")));
+        QVERIFY(QFile::link("../Game.EXE", program("bin/game")));
         QVERIFY(fileIcon(program("b/Editor.exe")) != fileIcon(program("a/Editor.exe")));
 
         desktopFolder = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
         QVERIFY(QDir().mkpath(desktopFolder));
         QFile game(desktopFolder + "/Game.EXE");
         QVERIFY(game.open(QIODevice::WriteOnly));
+        // A program beside it, and a folder.
+        QFile tool(desktopFolder + "/tool");
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        QVERIFY(tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(QDir().mkpath(desktopFolder + "/sub"));
     }
     void init() { desktop = std::make_unique<Desktop>(folder.filePath("settings.ini")); }
     void cleanup()
@@ -197,6 +206,15 @@ private slots:
         desktop->addApp(13, 42, program("notes"));
         // A name is shown as it is, not read as markup.
         desktop->addApp(14, 43, program("<b>R&D"));
+        // Windows programs under Wine: each by its executable, with its window's icon.
+        desktop->processes.addWineProcess(50, "C:\\Games\\TinyGame.exe", {"/g/TinyGame.exe"});
+        desktop->processes.addWineProcess(51, "othergame", {"/g/OtherGame.exe"});
+        desktop->windows.addWindow(15, 50);
+        desktop->windows.addWindow(16, 51);
+        desktop->windows.addWindow(17, 50);
+        QPixmap yellow(16, 16);
+        yellow.fill(Qt::yellow);
+        desktop->windows.setWindowIcon(16, QIcon(yellow));
 
         // Under the application's style sheet, so that the picture shows
         // what the model key selects.
@@ -205,14 +223,18 @@ private slots:
         qApp->setStyleSheet(sheet);
         LinkProfile dialog(nullptr, {"Linked.exe"}, "Work", "tamsel");
         QCOMPARE(WidgetDriver::child<QLabel>(&dialog, "label")->text(), QString("Link App to Work profile"));
-        QCOMPARE(listTexts(&dialog), (QStringList{"Select from open Apps, or browse for .exe:", "<b>R&D", "Calculator",
-                                                  "Editor", "Game", "linked", "notes"}));
+        QCOMPARE(listTexts(&dialog),
+                 (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D", "Calculator", "Editor",
+                              "Game", "OtherGame", "TinyGame", "linked", "notes"}));
         const QList<QCheckBox *> rows = boxes(&dialog);
         QStringList names;
         for (const QCheckBox *box : rows)
             names.append(box->objectName());
-        QCOMPARE(names, (QStringList{"<b>R&D", "Calculator.exe", "Editor.exe", "Game.EXE", "linked.exe", "notes"}));
+        QCOMPARE(names, (QStringList{"<b>R&D", "Calculator.exe", "Editor.exe", "Game.EXE", "OtherGame.exe",
+                                     "TinyGame.exe", "linked.exe", "notes"}));
         QCOMPARE(rowIcon(rows.at(1)), fileIcon(program("ApplicationFrameHost.exe")));
+        QCOMPARE(rowIcon(rows.at(4)).convertToFormat(QImage::Format_ARGB32),
+                 iconImage(QIcon(yellow)).convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(rowIcon(rows.at(2)), fileIcon(program("b/Editor.exe")));
         QCOMPARE(rowIcon(rows.at(2)).size(), QSize(15, 15));
 
@@ -242,13 +264,15 @@ private slots:
     void rowIconOfWindowOrDesktopEntry_data()
     {
         QTest::addColumn<bool>("windowIcon");
-        QTest::addColumn<QString>("userEntry"); // %P the program's path, %I the icons' folder
+        // %P the program's path, %L a link to it (as a command in /usr/bin), %I the icons' folder
+        QTest::addColumn<QString>("userEntry");
         QTest::addColumn<QString>("systemEntry");
         QTest::addColumn<QString>("shown"); // window, red, green, themed or file
         const QString red = "Exec=%P --new-window %u\nIcon=%I/red.png\n";
         const QString green = "TryExec=Game.EXE\nExec=Game.EXE\nIcon=%I/green.png\n";
         QTest::newRow("the window's own") << true << red << green << "window";
         QTest::newRow("by path") << false << red << QString() << "red";
+        QTest::newRow("by a link to the path") << false << QString("Exec=%L\nIcon=%I/red.png\n") << QString() << "red";
         QTest::newRow("by file name") << false << QString() << green << "green";
         QTest::newRow("the user's first") << false << QString("Exec=Game.EXE\nIcon=%I/red.png\n") << green << "red";
         QTest::newRow("theme name") << false << QString() << QString("Exec=Game.EXE\nIcon=r7-themed\n") << "themed";
@@ -275,7 +299,10 @@ private slots:
         const auto cleared = qScopeGuard(clear);
         const QString path = program("Game.EXE");
         for (int i = 0; i < 2; ++i) {
-            const QString text = (i == 0 ? userEntry : systemEntry).replace("%P", path).replace("%I", icons);
+            const QString text = (i == 0 ? userEntry : systemEntry)
+                                     .replace("%P", path)
+                                     .replace("%L", program("bin/game"))
+                                     .replace("%I", icons);
             if (text.isEmpty())
                 continue;
             QVERIFY(QDir().mkpath(folders.at(i)));
@@ -337,7 +364,7 @@ private slots:
         desktop->addApp(2, 31, program("TextInputHost.exe"));
         desktop->addApp(3, 32, program("Linked.exe"));
         LinkProfile dialog(nullptr, {"Linked.exe"}, "Work", "v");
-        QCOMPARE(listTexts(&dialog), QStringList{"Select from open Apps, or browse for .exe:"});
+        QCOMPARE(listTexts(&dialog), QStringList{"Select from open Apps, or browse for a program:"});
         QSignalSpy announced(&dialog, &LinkProfile::linkApp);
         DialogAnswerer answer(DialogAnswerer::clickButton("pushButton_link_selected"));
         QCOMPARE(dialog.exec(), 1);
@@ -381,8 +408,9 @@ private slots:
         QCOMPARE(WidgetDriver::shownText(WidgetDriver::child<QLabel>(&dialog, "label")), title);
     }
 
-    // A file dialog cancelled leaves the list open; a file chosen is linked
-    // by its file name, whatever its suffix's letter case.
+    // A file dialog cancelled leaves the list open; it shows the programs
+    // first, then Windows programs; a file chosen is linked by its file name,
+    // whatever its suffix's letter case.
     void browseLinksTheChosenFile()
     {
         LinkProfile dialog(nullptr, {}, "Work", "v");
@@ -391,6 +419,15 @@ private slots:
         QString title;
         QStringList filters;
         QString directory;
+        // The names the file dialog lists in its folder.
+        const auto listed = [](QWidget *files) {
+            const auto *view = WidgetDriver::child<QListView>(files, "listView");
+            QStringList names;
+            for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+                names.append(view->model()->index(row, 0, view->rootIndex()).data().toString());
+            names.sort();
+            return names;
+        };
         DialogAnswerer answer([&](QWidget *shown) {
             answers.push_back(std::make_unique<DialogAnswerer>(chooseFile(QString())));
             QVERIFY(WidgetDriver::click(shown, "pushButton_browse"));
@@ -404,6 +441,9 @@ private slots:
                 title = fileDialog->windowTitle();
                 filters = fileDialog->nameFilters();
                 directory = fileDialog->directory().absolutePath();
+                QTRY_COMPARE(listed(files), (QStringList{"sub", "tool"}));
+                QTest::keyClick(WidgetDriver::child<QComboBox>(files, "fileTypeCombo"), Qt::Key_Down);
+                QTRY_COMPARE(listed(files), (QStringList{"Game.EXE", "sub"}));
                 chooseFile("Game.EXE")(files);
             }));
             QVERIFY(WidgetDriver::click(shown, "pushButton_browse"));
@@ -411,7 +451,7 @@ private slots:
         QCOMPARE(dialog.exec(), 1);
         QVERIFY(answer.answered());
         QCOMPARE(title, QString("Select app"));
-        QCOMPARE(filters, (QStringList{"All files (*)", "*.exe"}));
+        QCOMPARE(filters, (QStringList{"Programs (*)", "*.exe"}));
         QCOMPARE(directory, desktopFolder);
         QCOMPARE(announced.size(), 1);
         QCOMPARE(announced.at(0), linked("Game.EXE"));

@@ -4,7 +4,8 @@
 // far larger than the program writes. The first two are brought about by
 // this executable's own rename() and pthread_create(), which take the place
 // of the system's for everything in the process. A refused working file is
-// also kept where the documents folder is a file system of its own.
+// also kept where the documents folder is a file system of its own, on a
+// slow disk (this executable's pwrite()) while a quit signal comes.
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
 #include "ModelGenerator.h"
@@ -12,6 +13,8 @@
 #include "ProcessStateGuard.h"
 #include "ProfileReceiver.h"
 #include "ProgramFolder.h"
+#include "QuitOnSignal.h"
+#include "SafeFile.h"
 #include "StoreFixture.h"
 #include "TestFiles.h"
 #include "ThreadLimit.h"
@@ -28,8 +31,12 @@
 #include <optional>
 #include <thread>
 
+#include <csignal>
 #include <dlfcn.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace StoreFixture;
 using TestFiles::peakMemoryKb;
@@ -51,6 +58,22 @@ extern "C" int rename(const char *from, const char *to)
     if (slowRenameMs > 0 && !pthread_equal(pthread_self(), mainThread))
         std::this_thread::sleep_for(std::chrono::milliseconds(slowRenameMs.load()));
     return next(from, to);
+}
+
+namespace {
+
+// Set while every write at an offset takes this long: a slow disk.
+std::atomic<int> slowWriteMs{0};
+
+} // namespace
+
+extern "C" ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset)
+{
+    using Write = ssize_t (*)(int, const void *, size_t, off_t);
+    static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
+    if (slowWriteMs > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(slowWriteMs.load()));
+    return next(fd, buffer, count, offset);
 }
 
 namespace {
@@ -129,6 +152,11 @@ QString sparseContents(const QString &path, const QList<Mark> &marks)
 QString besideWorkingFile()
 {
     return QFileInfo(ConfigFile::workingFilePath()).path() + "/Invalid.kvlf";
+}
+
+QStringList besideInvalidCopy()
+{
+    return QDir(ConfigFile::documentsFolder()).entryList({"Invalid.kvlf?*"}, QDir::Files | QDir::Hidden);
 }
 
 QStringList stagedBackups()
@@ -295,6 +323,88 @@ private slots:
         QCOMPARE(backups(2), (Files{backup, missing}));
         QVERIFY2(log.count("ConfigFile: the configuration file is larger than any the program writes") == 1,
                  qPrintable(log.all()));
+    }
+
+    // The temporary file of a copy of a refused file to the documents that
+    // a killed process left is removed at the next start; files of the
+    // user's of like names stay.
+    void copyLeftByAKilledProcessIsRemoved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("the copy's temporary") << "Invalid.kvlf.partial-aZ09xY" << true;
+        QTest::newRow("a user's copy") << "Invalid.kvlf.backup" << false;
+        QTest::newRow("a user's of a longer name") << "Invalid.kvlf.partial-aZ09xYz" << false;
+        QTest::newRow("another file's") << "Other.kvlf.partial-aZ09xY" << false;
+    }
+    void copyLeftByAKilledProcessIsRemoved()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, removed);
+        const QString path = ConfigFile::documentsFolder() + "/" + name;
+        QVERIFY(writeFile(path, QByteArray(4096, 'x')));
+        QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), fileWith("Working")));
+        ProfileReceiver receiver;
+        load(false);
+        QCOMPARE(profileNames(), QStringList{"Working"});
+        QCOMPARE(QFileInfo::exists(path), !removed);
+        QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
+        QFile::remove(path);
+    }
+
+    // A quit signal while a refused working file is copied to the documents
+    // on another, slow disk: the quit's bound waits for the copy, which ends
+    // whole, and ends the process after it as the signal would have. In a
+    // process of its own, which the signal ends.
+    void quitWaitsForTheCopyOfARefusedFile()
+    {
+        OtherFileSystem documents(ConfigFile::documentsFolder());
+        if (!documents.isMounted())
+            QSKIP(qPrintable(documents.error()));
+        // Written a MiB at a time: 24 writes of half a second each outlast
+        // the quit's bound of 10 s.
+        QByteArray refused(24 << 20, 'r');
+        refused.replace(0, 6, "{start");
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), refused));
+        int report[2];
+        QVERIFY(::pipe(report) == 0);
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::close(report[0]);
+            QuitOnSignal::install();
+            slowWriteMs = 500;
+            ::raise(SIGTERM);
+            const char moved = SafeFile::move(ConfigFile::workingFilePath(), ConfigFile::invalidCopyPath()) ? 'y' : 'n';
+            [[maybe_unused]] const auto written = ::write(report[1], &moved, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(report[1]);
+        pollfd wait{report[0], POLLIN, 0};
+        char moved = 0;
+        const bool told = ::poll(&wait, 1, 120000) == 1 && ::read(report[0], &moved, 1) == 1;
+        ::close(report[0]);
+        int status = 0;
+        pid_t ended = 0;
+        for (int waited = 0; ended == 0 && waited < 60000; waited += 50) {
+            ended = ::waitpid(child, &status, WNOHANG);
+            if (ended == 0)
+                QTest::qSleep(50);
+        }
+        if (ended == 0) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        QVERIFY2(told, "the copy was cut short");
+        QCOMPARE(moved, 'y');
+        QCOMPARE(readFile(ConfigFile::invalidCopyPath()), refused);
+        QCOMPARE(besideInvalidCopy(), QStringList());
+        QVERIFY(!QFileInfo::exists(ConfigFile::workingFilePath()));
+        QVERIFY2(ended == child, "the quit did not end the process");
+        QVERIFY(WIFSIGNALED(status));
+        QCOMPARE(WTERMSIG(status), SIGTERM);
     }
 
     // A working file refused at the start (too large to be read, or not

@@ -16,6 +16,7 @@
 #include "OutputBuilders.h"
 #include "ProcessStateGuard.h"
 #include "SimulatedMouse.h"
+#include "WarningLog.h"
 
 #include <QElapsedTimer>
 #include <QSettings>
@@ -335,6 +336,49 @@ private slots:
             QCOMPARE(device()->sendProfilesToMouse(), MouseFunctions::UploadNoDevice);
             QCOMPARE(device()->waitState(), int(MouseFunctions::WaitDisconnected));
         }
+    }
+
+    // A mouse that does not answer its first feature reads just after it
+    // enumerates is asked again, on timers, and connects; one that answers
+    // none of the connection's reads is given up with one warning that says
+    // so, and connects when it is next plugged in.
+    void lateFirstAnswerIsAskedForAgain_data()
+    {
+        QTest::addColumn<int>("refused");
+        QTest::newRow("one read refused") << 1;
+        QTest::newRow("two reads refused") << 2;
+        QTest::newRow("every read of the connection refused") << MouseFunctions::connectAttempts;
+    }
+    void lateFirstAnswerIsAskedForAgain()
+    {
+        QFETCH(int, refused);
+        const bool givenUp = refused >= MouseFunctions::connectAttempts;
+        mouse->setRefusedFeatureReads(refused);
+        mouse->plugIn();
+        QSignalSpy connected(device(), &MouseFunctions::mouseConnect);
+        WarningLog warnings;
+        startDevice();
+        QTRY_COMPARE_WITH_TIMEOUT(connected.count(), 1, 20000);
+        QCOMPARE(connected.at(0).at(0).toBool(), !givenUp);
+        QCOMPARE(transport->activity().count("feature 1"), givenUp ? refused : refused + 1);
+        QCOMPARE(warnings.containing("MouseFunctions: mouse given up"), givenUp ? 1 : 0);
+        QCOMPARE(device()->isCompatibleMousePresent(), !givenUp);
+        if (!givenUp) {
+            QCOMPARE(device()->waitState(), int(MouseFunctions::WaitIdle));
+            return;
+        }
+        // Nothing more until the mouse is plugged in again.
+        QTest::qWait(1500);
+        QCOMPARE(connected.count(), 1);
+        QCOMPARE(transport->activity().count("feature 1"), refused);
+        QCOMPARE(warnings.containing("MouseFunctions: mouse given up"), 1);
+        mouse->unplug();
+        mouse->plugIn();
+        QTRY_COMPARE(connected.count(), 3);
+        QCOMPARE(connected.at(1).at(0).toBool(), false);
+        QCOMPARE(connected.at(2).at(0).toBool(), true);
+        QVERIFY(device()->isCompatibleMousePresent());
+        QCOMPARE(device()->waitState(), int(MouseFunctions::WaitIdle));
     }
 
     void readsBuildTextFromFeatureReport_data()

@@ -2,7 +2,9 @@
 // The test as the desktop's window manager on the test's X server: it makes
 // windows that name the process they belong to (_NET_WM_PID), lists them in
 // _NET_CLIENT_LIST and makes one _NET_ACTIVE_WINDOW on the root window, as a
-// window manager does when the user brings a program to the front.
+// window manager does when the user brings a program to the front. It is a
+// remote client (over TCP, which the server must allow): the server knows no
+// process of its, so the windows' _NET_WM_PID is what names their programs.
 //
 //     DesktopWindows desktop;                     // DISPLAY names the server
 //     QVERIFY(desktop.isOpen());
@@ -10,6 +12,7 @@
 //     desktop.activate(game);
 
 #include <QVector>
+#include <QtGlobal>
 
 #include <cstdlib>
 #include <xcb/xcb.h>
@@ -20,7 +23,7 @@ class DesktopWindows
 public:
     DesktopWindows()
     {
-        connection = xcb_connect(nullptr, &screen);
+        connection = xcb_connect("localhost" + qgetenv("DISPLAY"), &screen);
         if (xcb_connection_has_error(connection))
             return;
         open = xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(connection, &ewmh), nullptr);

@@ -41,6 +41,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -320,6 +321,58 @@ class TestExpertFlows : public QObject
         QTRY_VERIFY(!list->window()->isVisible());
     }
 
+    // Opens that pop-up of the expert view as the user does; the pop-up's
+    // window, null when it could not be opened.
+    QWidget *openPopup(const QString &popup)
+    {
+        if (popup == "profile tab's menu") {
+            TummyButton *tab = strip()->buttons().value(0);
+            if (!tab)
+                return nullptr;
+            const QPoint at = tab->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tab->mapToGlobal(at));
+            QApplication::sendEvent(tab, &request);
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (qobject_cast<MenuList *>(window) && window->isVisible())
+                    return window;
+            }
+            return nullptr;
+        }
+        if (popup == "profile header's menu") {
+            if (!WidgetDriver::click(tree(), "pushButton_profileMenu"))
+                return nullptr;
+            return tree()->profileMenu();
+        }
+        if (popup == "card's menu" || popup == "card's action list") {
+            click(strip()->globalButton());
+            if (!WidgetDriver::click(view(), "pushButton_mappings"))
+                return nullptr;
+            Mappings *page = tree()->globalPage()->mappings();
+            MapWidget *card = buttonCard(page, 0);
+            if (!card || !QTest::qWaitFor([card] { return card->isVisible(); }))
+                return nullptr;
+            if (popup == "card's action list") {
+                if (!WidgetDriver::click(card, "pushButton_actionLibrary"))
+                    return nullptr;
+                return card->outputBar()->comboTree()->popup();
+            }
+            if (!WidgetDriver::click(card, "pushButton_menu"))
+                return nullptr;
+            return card->findChild<MenuList *>("cardMenu");
+        }
+        if (popup == "active-profile list") {
+            ComboBox *box = view()->activeProfileBox();
+            click(box);
+            auto *list = box->findChild<ComboItemView *>();
+            return list ? list->window() : nullptr;
+        }
+        if (popup == "main menu") {
+            if (!WidgetDriver::click(view(), "pushButton_mainMenu"))
+                return nullptr;
+            return view()->findChild<MainMenu *>();
+        }
+        return nullptr;
+    }
 
     // A card's list as it opens: the groups of the library and of the
     // starter profiles' own actions, closed.
@@ -621,6 +674,45 @@ private slots:
         QCOMPARE(run->mouse()->profileIndex(), 0);
         QVERIFY(PackageCreator::instance()->autoSwitching());
         shot("4-other-in-front");
+    }
+
+    // 4b. Escape closes each pop-up of the expert view without a choice,
+    // pressed through the window's keyboard focus, and the keyboard is then
+    // where it was when the pop-up opened.
+    void escapeClosesEachPopup_data()
+    {
+        QTest::addColumn<QString>("popup");
+        for (const char *popup : {"profile tab's menu", "profile header's menu", "card's menu", "card's action list",
+                                  "active-profile list", "main menu"})
+            QTest::newRow(popup) << QString(popup);
+    }
+    void escapeClosesEachPopup()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        QFETCH(QString, popup);
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        const QString mappingBefore = globalButtonMappingName(0);
+        const QString activeBefore = view()->activeProfileBox()->currentText();
+        QWidget *shown = openPopup(popup);
+        QVERIFY2(shown, qPrintable(popup));
+        QTRY_VERIFY(shown->isVisible());
+        // The key goes where the toolkit sends it, which is the pop-up only
+        // when it took the keyboard.
+        QTRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle()
+                    || QApplication::activePopupWidget() == shown);
+        QPointer<QWidget> focusBefore = view()->focusWidget();
+        shot(QStringLiteral("4b-%1-open").arg(QTest::currentDataTag()));
+
+        QVERIFY(WidgetDriver::pressKeys("Esc"));
+        QTRY_VERIFY(!shown->isVisible());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), focusBefore.data());
+        // Nothing was chosen.
+        QCOMPARE(globalButtonMappingName(0), mappingBefore);
+        QCOMPARE(view()->activeProfileBox()->currentText(), activeBefore);
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     // 5. Global and Work exported to a file, then imported from it with

@@ -39,13 +39,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -196,6 +199,17 @@ class TestSimpleFlows : public QObject
         QVERIFY(layers());
         QCOMPARE(CurrentPage::instance()->page, 3);
         QCOMPARE(CurrentPage::instance()->buttonId, id);
+    }
+    // The Left Button's editor, then its action list opened with a click;
+    // null when either did not open (the test failed then, or fails).
+    ComboTree *openLeftButtonList()
+    {
+        openEditorOf(LeftButton);
+        if (QTest::currentTestFailed())
+            return nullptr;
+        ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
+        SceneDriver::click(graphics(), picker);
+        return QTest::qWaitFor([picker] { return picker->isPopupVisible(); }) ? picker : nullptr;
     }
     void back()
     {
@@ -574,6 +588,92 @@ private slots:
         shot(QTest::currentDataTag());
     }
 
+    // Escape closes each pop-up of the simple view without a choice, pressed
+    // through the window's keyboard focus, and the keyboard is then where it
+    // was when the pop-up opened.
+    void escapeClosesEachPopup_data()
+    {
+        QTest::addColumn<QString>("popup");
+        for (const char *popup : {"tile menu", "information menu", "mouse menu", "action list"})
+            QTest::newRow(popup) << QString(popup);
+    }
+    void escapeClosesEachPopup()
+    {
+        QFETCH(QString, popup);
+        const QString shots = QStringLiteral("escape-") + QString(QTest::currentDataTag()).replace(' ', '-');
+        run = std::make_unique<AppHarness>(20, shots);
+        AppHarness::returningUser();
+        run->start();
+        run->awaitWindow(view());
+        run->plugIn();
+        awaitPicture();
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        const QString activeBefore = activeName(bar());
+        const QByteArray modelBefore = PackageCreator::instance()->package();
+
+        // A tile's menu goes as it closes.
+        QPointer<QWidget> shown;
+        bool wasMenu = false;
+        bool closed = false;
+        QPointer<QWidget> focusBefore;
+        // Escape pressed once the pop-up is up; a menu of the tiles runs its
+        // own loop, so it is pressed from inside that loop.
+        const auto pressEscapeWhenOpen = [&] {
+            QWidget *open = QApplication::activePopupWidget();
+            if (!open)
+                return false;
+            shown = open;
+            wasMenu = qobject_cast<QMenu *>(open) != nullptr;
+            focusBefore = view()->focusWidget();
+            shot(QStringLiteral("open"));
+            closed = WidgetDriver::pressKeys("Esc");
+            return true;
+        };
+        if (popup == "tile menu") {
+            // The active profile's tile: the right click also chooses it.
+            ProfileButton *tile = tileNamed(bar(), activeBefore);
+            QVERIFY(tile);
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                if (pressEscapeWhenOpen())
+                    poll.stop();
+            });
+            poll.start(50);
+            const QPoint at = tile->rect().center();
+            QContextMenuEvent request(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
+            QApplication::sendEvent(tile, &request);
+            QVERIFY(wasMenu);
+        } else {
+            if (popup == "information menu") {
+                QVERIFY(WidgetDriver::click(view(), "pushButton_info"));
+            } else if (popup == "mouse menu") {
+                QVERIFY(WidgetDriver::click(view(), "pushButton_mouse"));
+            } else {
+                ComboTree *picker = openLeftButtonList();
+                QVERIFY(picker);
+                focusBefore = view()->focusWidget();
+                shown = picker->popup();
+                QVERIFY(WidgetDriver::pressKeys("Esc"));
+                QVERIFY(!picker->isPopupVisible());
+                closed = true;
+            }
+            if (!shown) {
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QVERIFY(pressEscapeWhenOpen());
+            }
+        }
+        QVERIFY(closed);
+        QTRY_VERIFY(!shown || !shown->isVisible());
+        QVERIFY(!QApplication::activePopupWidget());
+        QTRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
+        QCOMPARE(QApplication::focusWidget(), focusBefore.data());
+        // Nothing was chosen.
+        QCOMPARE(activeName(bar()), activeBefore);
+        QCOMPARE(PackageCreator::instance()->package(), modelBefore);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
     // A first start over the starter profiles, for each model's look and
     // without a mouse: every input the picture labels shows an action and
     // opens an editor whose first row offers the output picker. An action
@@ -622,12 +722,8 @@ private slots:
         }
         QVERIFY(inputs >= 11);
 
-        openEditorOf(LeftButton);
-        if (QTest::currentTestFailed())
-            return;
-        ComboTree *picker = layers()->layers().first()->outputBar()->comboTree();
-        SceneDriver::click(graphics(), picker);
-        QTRY_VERIFY(picker->isPopupVisible());
+        ComboTree *picker = openLeftButtonList();
+        QVERIFY(picker);
         QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Editing", true));
         QTRY_VERIFY(WidgetDriver::shownTreeRow(picker->treeView(), "Copy").isValid());
         QVERIFY(WidgetDriver::clickTreeRow(picker->treeView(), "Copy"));

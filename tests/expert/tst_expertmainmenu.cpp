@@ -18,6 +18,7 @@
 #include "ProfileSelect.h"
 #include "ProfilesView.h"
 #include "ProgramFolder.h"
+#include "QuitCheck.h"
 #include "SampleModel.h"
 #include "SaveSequence.h"
 #include "SettingsFile.h"
@@ -660,7 +661,7 @@ private slots:
         QTRY_VERIFY(!device()->isAwaitingReply());
         mouse()->clearLog();
         const QStringList before = storeLayout();
-        for (int item : {int(Introduction), int(ReleaseNotes), int(FirstInert), 12, 40}) {
+        for (int item : {int(Introduction), int(ReleaseNotes), int(FirstInert), 13, 40}) {
             menu->handle(item);
             QVERIFY(!QApplication::activeModalWidget());
         }
@@ -670,6 +671,12 @@ private slots:
         QCOMPARE(saves + memoryBars + pageUpdates, 0);
         QTest::qWait(20);
         QVERIFY(mouse()->commands().isEmpty());
+    }
+
+    void quitEndsTheProgram()
+    {
+        makeUsualWindow();
+        QVERIFY(QuitCheck::endsTheEventLoop([this] { menu->handle(Quit); }));
     }
 
     void entriesThatNeedAMouse_data()

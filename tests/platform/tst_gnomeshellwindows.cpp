@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -299,8 +300,17 @@ private slots:
         }
     }
 
+    // Watching the focus needs the extension, and so does the window list
+    // in either switching mode: prepared for as the program starts.
+    void asksTheShellToEnableTheExtension_data()
+    {
+        QTest::addColumn<bool>("watch");
+        QTest::newRow("watching") << true;
+        QTest::newRow("window list prepared") << false;
+    }
     void asksTheShellToEnableTheExtension()
     {
+        QFETCH(bool, watch);
         QVERIFY(shell->setExtensionEnabled(shellsUuid(), false));
         QTRY_VERIFY(!extensionOnBus());
         infos.clear();
@@ -309,11 +319,26 @@ private slots:
         GnomeShellWindowSystem windows(shell->bus());
         QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
         QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
-        windows.startWatching();
+        if (watch)
+            windows.startWatching();
+        windows.prepareWindowList();
         QTRY_VERIFY(extensionOnBus());
         // The extension may be on the bus before the shell's answer to the
-        // request has come back.
+        // request has come back; asked once for both.
         QTRY_COMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
+        if (!watch) {
+            const auto listed = [&windows] {
+                QSet<quint32> processes;
+                for (const WindowSystem::WindowId window : windows.topLevelWindows())
+                    processes.insert(windows.windowProcessId(window));
+                return processes;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT(listed().contains(quint32(native.processId()))
+                                         && listed().contains(quint32(xwayland.processId())),
+                                     10000);
+            QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+            return;
+        }
         QVERIFY(shell->activate(xwayland.processId()));
         QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && windows.windowProcessId(changed.last().at(0).toUInt())
                                                            == quint32(xwayland.processId()),

@@ -210,7 +210,7 @@ private slots:
                                                         "Most of these settings require an app restart to take effect.",
                                                         "General:",
                                                         "Language",
-                                                        "Match Windows display scaling",
+                                                        "Match desktop display scaling",
                                                         "Show Intro on launch",
                                                         "Automatically check for updates",
                                                         "Release Channel",
@@ -253,10 +253,10 @@ private slots:
                                    << "Release Channel"
                                    << "Stable channel recieves updates after they have passed through Beta "
                                       "testing.\nBeta channel receives updates early, while they are still in testing.";
-        QTest::newRow("the other platform's name") << "EnableHighDpiScaling"
-                                                   << "Match Windows display scaling"
-                                                   << "Allow app to scale based on Windows display settings. Disable "
-                                                      "if window is scaled too large.";
+        QTest::newRow("the desktop's scaling") << "EnableHighDpiScaling"
+                                               << "Match desktop display scaling"
+                                               << "Allow app to scale based on the desktop's display settings. "
+                                                  "Disable if window is scaled too large.";
         QTest::newRow("quotes") << "AdminAppDetection"
                                 << "Detect admin level apps"
                                 << "Enables detection of admin level apps for auto profile switching, even when the "
@@ -329,7 +329,7 @@ private slots:
             QCOMPARE(part(button)->property("m").toString(), QString("tamsel"));
         auto *ignored = part<QPlainTextEdit>("IgnoredApps");
         QCOMPARE(ignored->placeholderText(),
-                 QString("Add names of apps to ignore, e.g. \"chrome.exe\" (without quotes).\nOne app per line."));
+                 QString("Add names of apps to ignore, e.g. \"firefox-esr\" (without quotes).\nOne app per line."));
         QCOMPARE(ignored->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(ignored->sizePolicy().verticalPolicy(), QSizePolicy::Expanding);
         QCOMPARE(ignored->property("m").toString(), QString("tamsel"));
@@ -465,7 +465,7 @@ private slots:
         QCOMPARE(update.channel(), 4);
         QCOMPARE(channels.count(), 1);
         QCOMPARE(channels.at(0).at(0).toInt(), 4);
-        QTRY_COMPARE(server.requestedPaths(), QStringList{"/vesk/v3alpha/windows/R7Driver.json"});
+        QTRY_COMPARE(server.requestedPaths(), QStringList{"/vesk/v3alpha/linux/R7Driver.json"});
         QVERIFY(SWUpdate::setServerUrl(QString()));
     }
 

@@ -30,6 +30,7 @@
 #include "ProfileFixture.h"
 #include "SampleModel.h"
 #include "SceneDriver.h"
+#include "WarningLog.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -425,6 +426,42 @@ private slots:
         QVERIFY(!view->outline(Logo));
         QTRY_COMPARE(view->pictureItem()->x(), 0.0);
         QCOMPARE(view->outline(LeftButton)->x(), 0.0);
+    }
+
+    // What the fades show can be rebuilt while they run: a profile shown
+    // again as the labels fade back in, another input chosen as the editor's
+    // tip lines fade in. No fade runs on without its item, nor says so in
+    // the log at every step.
+    void fadesEndWithTheirItems_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("profile shown again as the labels come back") << "reload";
+        QTest::newRow("another input as the tip lines come in") << "other input";
+    }
+    void fadesEndWithTheirItems()
+    {
+        QFETCH(QString, meanwhile);
+        makeView(5);
+        click(LeftButton);
+        QTRY_VERIFY(view->editor()->isVisible());
+        QTRY_COMPARE(view->editor()->graphicsProxyWidget()->opacity(), 1.0);
+        QTRY_VERIFY(labelsAt(0));
+        WarningLog log;
+        if (meanwhile == "reload") {
+            QVERIFY(WidgetDriver::click(view->editor(), "pushButton_backToAllView"));
+            // The labels' fade starts when the editor's has ended.
+            QTRY_VERIFY(!labelsAt(0));
+            view->loadCurrentProfileToView();
+            QTRY_VERIFY(labelsAt(1));
+        } else {
+            click(RightButton);
+            QTRY_VERIFY(!view->tipLines().isEmpty());
+            click(MiddleButton);
+            click(RightButton);
+            QTRY_VERIFY(!view->tipLines().isEmpty());
+        }
+        QTest::qWait(400);
+        QVERIFY2(log.containing("animation without target") == 0, qPrintable(log.lines.join('\n')));
     }
 
     void hoverLightsTheInput()

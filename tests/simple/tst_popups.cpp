@@ -17,6 +17,7 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "UpdateClock.h"
+#include "WindowClosing.h"
 
 #include "AppStyleSheet.h"
 #include "ConnectedMouse.h"
@@ -25,6 +26,7 @@
 #include "OnlineState.h"
 #include "ProcessStateGuard.h"
 #include "ProfileFixture.h"
+#include "QuitCheck.h"
 #include "SimulatedMouse.h"
 #include "TestHttpServer.h"
 #include "UrlRecorder.h"
@@ -34,6 +36,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -322,9 +325,9 @@ private slots:
         QVERIFY(site.start());
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         site.serve(
-            "/vesk/public/windows/R7Driver.json",
-            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(site.url("/setup.exe").toString()).toUtf8());
-        site.serve("/setup.exe", QByteArray(5000, 'x'));
+            "/vesk/public/linux/R7Driver.json",
+            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(site.url("/setup.deb").toString()).toUtf8());
+        site.serve("/setup.deb", QByteArray(5000, 'x'));
         SWUpdate update;
         update.internetAccess();
         QVERIFY(OnlineState::set(&update, true));
@@ -337,12 +340,9 @@ private slots:
         popup.setSoftwareUpdateAvailable(true);
         showPopup(&popup);
         QCOMPARE(noticeText(popup), QString("New Driver Available"));
-        // The upgrade quits the program: the click runs inside the event loop
-        // that it ends.
-        QTimer::singleShot(0, this, [&popup] { QVERIFY(WidgetDriver::click(&popup, "update")); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0);
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(update.downloadFolder() + "3.1.0.2.exe")});
+        // The package goes to the desktop's package installer.
+        QVERIFY(WidgetDriver::click(&popup, "update"));
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(update.downloadFolder() + "3.1.0.2.deb")});
         QVERIFY(!FWUpdate::instance()->isBusy());
         // The firmware is still to be updated: the next press does it.
         QCOMPARE(noticeText(popup), QString("Firmware Update Required"));
@@ -360,6 +360,30 @@ private slots:
         QVERIFY(WidgetDriver::click(&popup, "check_updates"));
         QCOMPARE(dialogs.seen.size(), 1);
         QVERIFY(dialogs.seen.first().contains("Could not connect."));
+        QVERIFY(popup.isHidden());
+    }
+
+    // "Quit" is there only while no tray holds the icon, and ends the program.
+    void quitOnlyWithoutATray_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void quitOnlyWithoutATray()
+    {
+        QFETCH(bool, tray);
+        WindowClosing::setTrayShown(tray);
+        PopupInformation popup(nullptr, nullptr);
+        showPopup(&popup);
+        auto *quit = WidgetDriver::child<QLabel>(&popup, "quit");
+        QVERIFY(quit);
+        QCOMPARE(quit->isVisible(), !tray);
+        WindowClosing::setTrayShown(false);
+        if (tray)
+            return;
+        QVERIFY(quit->geometry().bottom() < popup.height());
+        QVERIFY(QuitCheck::endsTheEventLoop([&popup] { QVERIFY(WidgetDriver::click(&popup, "quit")); }));
         QVERIFY(popup.isHidden());
     }
 

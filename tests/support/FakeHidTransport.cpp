@@ -4,6 +4,7 @@
 #include "SimulatedMouse.h"
 
 #include <algorithm>
+#include <cerrno>
 
 FakeHidTransport::FakeHidTransport(SimulatedMouse *simulated, QObject *parent)
     : HIDInterface(parent)
@@ -42,18 +43,21 @@ void FakeHidTransport::writePacket(QVector<uint8_t> packet)
         mouse->receiveOutputReport(HidReport::padded(packet));
 }
 
-void FakeHidTransport::getFeature(QVector<uint8_t> &buffer)
+int FakeHidTransport::getFeature(QVector<uint8_t> &buffer)
 {
     if (!buffer.isEmpty())
         log.append(QStringLiteral("feature %1").arg(buffer[0]));
-    if (!open || !mouse || buffer.isEmpty())
-        return;
+    if (!open || !mouse)
+        return ENODEV;
+    if (buffer.isEmpty())
+        return EINVAL;
     const QVector<uint8_t> report = mouse->featureReport(buffer[0]);
     if (report.isEmpty())
-        return; // failed: the buffer stays as it was
+        return EPIPE; // as a device that stalls the request; the buffer stays as it was
     if (buffer.size() < report.size())
         buffer.resize(report.size());
     std::copy(report.cbegin(), report.cend(), buffer.begin());
+    return 0;
 }
 
 void FakeHidTransport::mousePluggedIn(int productId)

@@ -43,7 +43,7 @@ public:
 public slots:
     void subscribe() override;
     void writePacket(QVector<uint8_t> packet) override;
-    void getFeature(QVector<uint8_t> &buffer) override;
+    int getFeature(QVector<uint8_t> &buffer) override;
 
 private slots:
     void mousePluggedIn(int productId);

@@ -27,12 +27,14 @@ public:
     bool isWatching() const { return watching; }
     int activeWindowReads() const { return activeReads; }
     int descendantSearches() const { return searches; }
+    int listPreparations() const { return preparations; }
 
     WindowId activeWindow() override;
     quint32 windowProcessId(WindowId window) override { return owners.value(window); }
     QVector<WindowId> descendants(WindowId window) override;
     QVector<WindowId> topLevelWindows() override { return topLevel; }
     QIcon windowIcon(WindowId window) override { return icons.value(window); }
+    void prepareWindowList() override { ++preparations; }
     void startWatching() override { watching = true; }
     void stopWatching() override { watching = false; }
 
@@ -47,4 +49,5 @@ private:
     bool watching = false;
     int activeReads = 0;
     int searches = 0;
+    int preparations = 0;
 };

@@ -301,6 +301,13 @@ bool HeadlessGnomeShell::activate(qint64 processId)
            == QLatin1String("true");
 }
 
+bool HeadlessGnomeShell::hideOverview()
+{
+    const QString script =
+        QStringLiteral("!Main.layoutManager._startingUp && (Main.overview.hide(), !Main.overview.visible)");
+    return QTest::qWaitFor([&] { return eval(script) == QLatin1String("true"); }, 30000);
+}
+
 bool HeadlessGnomeShell::setExtensionEnabled(const QString &uuid, bool enable)
 {
     QDBusMessage call =

@@ -74,6 +74,9 @@ public:
     bool activate(qint64 processId);
     // Asks the shell to turn an extension on or off, as the extensions app does.
     bool setExtensionEnabled(const QString &uuid, bool enabled);
+    // Waits until the shell has started up and closes the overview it then
+    // shows, which holds the focus that windows would get.
+    bool hideOverview();
 
 private:
     QString extensionsFolder() const;

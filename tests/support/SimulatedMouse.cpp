@@ -258,8 +258,17 @@ void SimulatedMouse::clearLog()
     ignored = 0;
 }
 
-QVector<uint8_t> SimulatedMouse::featureReport(uint8_t reportId) const
+void SimulatedMouse::setRefusedFeatureReads(int count)
 {
+    refusedFeatureReads = count;
+}
+
+QVector<uint8_t> SimulatedMouse::featureReport(uint8_t reportId)
+{
+    if (refusedFeatureReads > 0) {
+        --refusedFeatureReads;
+        return {};
+    }
     if (!plugged || reportId != 1)
         return {};
     QVector<uint8_t> report(reportLength, 0);

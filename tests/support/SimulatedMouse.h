@@ -59,7 +59,9 @@
 //   back as its bootloader (product id 7 unless set otherwise). A bootloader
 //   answers no command, and its feature report holds no build text.
 // - Feature report 1 is [1, 0, 0, 0, 0, 0, build text, zero bytes...]; other
-//   feature report ids fail.
+//   feature report ids fail. With setRefusedFeatureReads(n) the next n
+//   feature reads fail whatever their id, as of a mouse that answers late
+//   just after it enumerates.
 // - Every report leaves after replyDelay ms (0: on a later turn of the event
 //   loop), in order, never from inside the write that caused it; one report
 //   per turn, or with setBurstDelivery(true) everything queued by then in one
@@ -149,6 +151,9 @@ public:
     void setCaptureButton(int buttonId);
     // Comes back as this bootloader after the start-bootloader command.
     void setBootloaderProductId(int pid);
+    // The next count feature reads fail (while plugged in or not).
+    void setRefusedFeatureReads(int count);
+    int refusedFeatureReadsLeft() const { return refusedFeatureReads; }
     // Latency of every report; with silent set the mouse answers no command.
     void setReplyDelay(int ms);
     void setSilent(bool silent);
@@ -231,8 +236,9 @@ public:
 
     // --- The transport's side.
     void receiveOutputReport(const QVector<uint8_t> &report);
-    // The feature report, or an empty vector when the mouse has none of that id.
-    QVector<uint8_t> featureReport(uint8_t reportId) const;
+    // The feature report, or an empty vector when the mouse has none of that
+    // id or refuses the read.
+    QVector<uint8_t> featureReport(uint8_t reportId);
 
     // A package's start-up profile (index, sub-index), when it names one.
     static bool startupProfile(const QByteArray &package, int &index, int &subIndex);
@@ -303,6 +309,7 @@ private:
     int dpiStep = 0;
     QByteArray forceBlock;
     bool silent = false;
+    int refusedFeatureReads = 0;
     bool uploadAnnounced = true;
     bool burstDelivery = false;
     bool plugged = false;

@@ -47,7 +47,7 @@ namespace {
 
 QString manifestPath(const QString &segment)
 {
-    return "/vesk/" + segment + "/windows/R7Driver.json";
+    return "/vesk/" + segment + "/linux/R7Driver.json";
 }
 
 QByteArray manifest(const QString &version, const QString &url)
@@ -110,6 +110,24 @@ private:
     void setOnline(bool online) { QVERIFY(OnlineState::set(update.get(), online)); }
 
     static bool announced(const QSignalSpy &spy) { return !spy.isEmpty() && spy.last().at(0).toBool(); }
+
+    // A package for the manifest's version already in the download folder,
+    // announced and offered in the shown dialog; its path.
+    QString offerPresentPackage()
+    {
+        const QString package = downloadFolder() + "3.1.0.2.deb";
+        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, "package"))
+            return QString();
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        update->checkUpdates();
+        if (!QTest::qWaitFor([&] { return announced(available); }))
+            return QString();
+        update->show();
+        return package;
+    }
 
 private slots:
     void initTestCase()
@@ -176,20 +194,20 @@ private slots:
         QTest::addColumn<QString>("fileName");
 
         QTest::newRow("beta") << "Beta" << false << "3.1.0.2"
-                              << "/files/setup.exe" << false << "beta"
-                              << "3.1.0.2_Beta.exe";
+                              << "/files/setup.deb" << false << "beta"
+                              << "3.1.0.2_Beta.deb";
         QTest::newRow("alpha") << "Alpha" << false << "3.1.0.2"
-                               << "/files/setup.exe" << false << "alpha"
-                               << "3.1.0.2_Alpha.exe";
+                               << "/files/setup.deb" << false << "alpha"
+                               << "3.1.0.2_Alpha.deb";
         QTest::newRow("v3 alpha") << "V3Alpha" << false << "4.0"
                                   << "/files/setup.deb" << false << "v3alpha"
                                   << "4.0.deb";
         QTest::newRow("older version, public") << "Stable" << false << "3.0.9.0"
-                                               << "/files/setup.exe" << false << "public"
-                                               << "3.0.9.0.exe";
+                                               << "/files/setup.deb" << false << "public"
+                                               << "3.0.9.0.deb";
         QTest::newRow("https, behind a redirect") << "Stable" << true << "3.1.0.2"
-                                                  << "/files/latest.exe" << true << "public"
-                                                  << "3.1.0.2.exe";
+                                                  << "/files/latest.deb" << true << "public"
+                                                  << "3.1.0.2.deb";
     }
 
     void downloadsAndAnnouncesTheInstaller()
@@ -206,12 +224,15 @@ private slots:
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         settings().setValue("ReleaseChannel", releaseChannel);
         const QByteArray body = installerBody();
-        site.serve(manifestPath(segment), manifest(version, site.url(installerPath).toString()));
+        TestHttpServer::Response manifestResponse;
+        manifestResponse.body = manifest(version, site.url(installerPath).toString());
+        manifestResponse.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("visitor=4711; Path=/")));
+        site.serve(manifestPath(segment), manifestResponse);
         QStringList expectedPaths = {manifestPath(segment), installerPath};
         if (redirected) {
-            site.redirect(installerPath, site.url("/files/3.1.0.2/setup-x64.exe").toString());
-            site.serve("/files/3.1.0.2/setup-x64.exe", body);
-            expectedPaths.append("/files/3.1.0.2/setup-x64.exe");
+            site.redirect(installerPath, site.url("/files/3.1.0.2/r7_amd64.deb").toString());
+            site.serve("/files/3.1.0.2/r7_amd64.deb", body);
+            expectedPaths.append("/files/3.1.0.2/r7_amd64.deb");
         } else {
             site.serve(installerPath, body);
         }
@@ -231,14 +252,25 @@ private slots:
         QVERIFY(readAll(downloadFolder() + fileName) == body);
         QVERIFY(log.contains("SWUpdate: download update started  Version : " + version));
         QVERIFY(log.contains("SWUpdate: update loaded  " + fileName));
+
+        // The requests carry the toolkit's plain headers and nothing that
+        // tells one user from another: the server's cookie is not sent back.
+        for (const TestHttpServer::Request &request : site.requests()) {
+            QStringList names;
+            for (const QByteArray &name : request.headers.keys())
+                names.append(QString::fromLatin1(name));
+            names.sort();
+            QCOMPARE(names, QStringList({"accept-encoding", "accept-language", "connection", "host", "user-agent"}));
+            QCOMPARE(request.headers.value("user-agent"), QByteArray("Mozilla/5.0"));
+        }
     }
 
     void networkManagerLivesOnlyWhileItsRequestsRun()
     {
         // While one lives, the toolkit polls the network interfaces: a
         // program idling in the tray must hold none between checks.
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", installerBody());
         makeUpdate();
         QVERIFY(!update->findChild<QNetworkAccessManager *>());
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
@@ -277,11 +309,11 @@ private slots:
         QFETCH(QString, installer);
         QFETCH(QString, logged);
         const QByteArray body = installerBody();
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         if (installer == "held")
-            http->holdBack("/setup.exe", body, body.size() / 2);
+            http->holdBack("/setup.deb", body, body.size() / 2);
         else if (installer == "empty")
-            http->serve("/setup.exe", QByteArray());
+            http->serve("/setup.deb", QByteArray());
         // Not made by makeUpdate, which pins the online state for the test.
         update = std::make_unique<SWUpdate>();
         const auto watching = [this] {
@@ -306,7 +338,7 @@ private slots:
         QVERIFY(!watching());
         QTRY_COMPARE(managers(), 0);
         QTRY_VERIFY(!update->findChild<QNetworkAccessManager *>());
-        QCOMPARE(http->requestCount("/setup.exe"), 1);
+        QCOMPARE(http->requestCount("/setup.deb"), 1);
     }
 
     void lostConnectionIsWatchedUntilItIsBack()
@@ -314,8 +346,8 @@ private slots:
         // The download that the loss dropped starts again when the machine
         // is back, so the watch outlives the dropped request.
         const QByteArray body = installerBody();
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->holdBack("/setup.exe", body, body.size() / 2);
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->holdBack("/setup.deb", body, body.size() / 2);
         update = std::make_unique<SWUpdate>();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
         update->checkUpdates();
@@ -331,17 +363,17 @@ private slots:
         QTRY_VERIFY(!update->findChild<QNetworkAccessManager *>());
         QVERIFY(internet->isWatching());
 
-        http->serve("/setup.exe", body);
+        http->serve("/setup.deb", body);
         QVERIFY(OnlineState::set(internet, true));
         QTRY_VERIFY(announced(available));
-        QCOMPARE(http->requestCount("/setup.exe"), 2);
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
         QTRY_VERIFY(!internet->isWatching());
     }
 
     void ownVersionOffersNothing()
     {
-        http->serve(manifestPath("public"), manifest(versionString, http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
+        http->serve(manifestPath("public"), manifest(versionString, http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", installerBody());
         QCOMPARE(versionString, QString("3.0.9.1"));
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
@@ -356,10 +388,11 @@ private slots:
 
     void presentInstallerIsAnnouncedWithoutDownload()
     {
-        http->serve(manifestPath("beta"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
+        http->serve(manifestPath("beta"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         settings().setValue("ReleaseChannel", "Beta");
         QVERIFY(QDir().mkpath(downloadFolder()));
-        for (const QString name : {"3.1.0.2_Beta.exe", "3.1.0.1_Beta.exe", "notes.txt", ".hidden", "temp", "README"})
+        for (const QString name :
+             {"3.1.0.2_Beta.deb", "3.1.0.1_Beta.deb", "3.0.9.2.exe", "notes.txt", ".hidden", "temp", "README"})
             QVERIFY(writeFile(downloadFolder() + name, name.toUtf8()));
 
         makeUpdate();
@@ -367,21 +400,21 @@ private slots:
         update->checkUpdates();
         QTRY_VERIFY(announced(available));
         QCOMPARE(http->requestedPaths(), QStringList{manifestPath("beta")});
-        QCOMPARE(downloadedFiles(), QStringList({"3.1.0.2_Beta.exe", "README", "temp"}));
-        QCOMPARE(readAll(downloadFolder() + "3.1.0.2_Beta.exe"), QByteArray("3.1.0.2_Beta.exe"));
+        QCOMPARE(downloadedFiles(), QStringList({"3.1.0.2_Beta.deb", "README", "temp"}));
+        QCOMPARE(readAll(downloadFolder() + "3.1.0.2_Beta.deb"), QByteArray("3.1.0.2_Beta.deb"));
     }
 
     void failedRenameMakesNothingReady()
     {
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
-        QVERIFY(QDir().mkpath(downloadFolder() + "3.1.0.2.exe")); // a folder in the installer's place
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", installerBody());
+        QVERIFY(QDir().mkpath(downloadFolder() + "3.1.0.2.deb")); // a folder in the installer's place
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
         LogRecorder log;
         update->checkUpdates();
-        QTRY_VERIFY(!log.matching("SWUpdate: download refused, cannot rename to 3.1.0.2.exe").isEmpty());
-        QCOMPARE(http->requestCount("/setup.exe"), 1);
+        QTRY_VERIFY(!log.matching("SWUpdate: download refused, cannot rename to 3.1.0.2.deb").isEmpty());
+        QCOMPARE(http->requestCount("/setup.deb"), 1);
         QCOMPARE(available.count(), 1);
         QVERIFY(!update->isUpdateAvailable());
         QVERIFY(downloadedFiles().isEmpty()); // "temp" went too
@@ -389,8 +422,8 @@ private slots:
 
     void unwritableTempStartsNoDownloadAndTheNextCheckRetries()
     {
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", installerBody());
         QVERIFY(QDir().mkpath(downloadFolder() + "temp"));
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
@@ -402,16 +435,16 @@ private slots:
         QVERIFY(QDir(downloadFolder()).rmdir("temp"));
         update->checkUpdates();
         QTRY_VERIFY(announced(available));
-        QCOMPARE(http->requestCount("/setup.exe"), 1);
+        QCOMPARE(http->requestCount("/setup.deb"), 1);
     }
 
     void onlyTheLatestManifestCounts()
     {
         // The beta manifest is still on its way when the channel goes back
         // to the public one.
-        http->holdBack(manifestPath("beta"), manifest("3.1.0.2", http->url("/setup.exe").toString()), 0);
-        http->serve(manifestPath("public"), manifest(versionString, http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
+        http->holdBack(manifestPath("beta"), manifest("3.1.0.2", http->url("/setup.deb").toString()), 0);
+        http->serve(manifestPath("public"), manifest(versionString, http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", installerBody());
         makeUpdate();
         update->switchChannel("Beta");
         QTRY_COMPARE(http->heldResponses(), 1);
@@ -419,15 +452,15 @@ private slots:
         QTRY_COMPARE(http->requestCount(manifestPath("public")), 1);
         http->release();
         QTest::qWait(300);
-        QCOMPARE(http->requestCount("/setup.exe"), 0);
+        QCOMPARE(http->requestCount("/setup.deb"), 0);
         QVERIFY(downloadedFiles().isEmpty());
     }
 
     void goingOfflineDropsTheDownloadAndOnlineRestartsIt()
     {
         const QByteArray body = installerBody(300000);
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->holdBack("/setup.exe", body, body.size() / 2);
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->holdBack("/setup.deb", body, body.size() / 2);
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
         LogRecorder log;
@@ -440,13 +473,13 @@ private slots:
         QVERIFY(downloadedFiles().isEmpty());
 
         // The whole body this time; the first request must not come back.
-        http->serve("/setup.exe", body);
+        http->serve("/setup.deb", body);
         http->release();
         setOnline(true);
         QTRY_VERIFY(announced(available));
-        QCOMPARE(http->requestCount("/setup.exe"), 2);
-        QCOMPARE(downloadedFiles(), QStringList{"3.1.0.2.exe"});
-        QVERIFY(readAll(downloadFolder() + "3.1.0.2.exe") == body);
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
+        QCOMPARE(downloadedFiles(), QStringList{"3.1.0.2.deb"});
+        QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
         QCOMPARE(log.count("SWUpdate: download update started"), 1);
     }
 
@@ -462,29 +495,32 @@ private slots:
         QTest::addColumn<QString>("warning");
 
         const QString manifestAt = manifestPath("public");
-        const QString good = R"({"version": "3.1.0.2", "url": "{base}/setup.exe"})";
+        const QString good = R"({"version": "3.1.0.2", "url": "{base}/setup.deb"})";
         QTest::newRow("manifest 404") << false << QString() << 200 << installerBody() << QStringList{manifestAt}
                                       << "SWUpdate: netReply error";
-        QTest::newRow("installer 404") << false << good << 0 << QByteArray() << QStringList{manifestAt, "/setup.exe"}
+        QTest::newRow("installer 404") << false << good << 0 << QByteArray() << QStringList{manifestAt, "/setup.deb"}
                                        << "SWUpdate: error while download";
         QTest::newRow("installer 302 to an http address")
-            << true << good << 302 << installerBody() << QStringList{manifestAt, "/setup.exe"}
+            << true << good << 302 << installerBody() << QStringList{manifestAt, "/setup.deb"}
             << "SWUpdate: redirect refused: http://127.0.0.1";
-        QTest::newRow("empty 200 body") << false << good << 200 << QByteArray() << QStringList{manifestAt, "/setup.exe"}
+        QTest::newRow("empty 200 body") << false << good << 200 << QByteArray() << QStringList{manifestAt, "/setup.deb"}
                                         << "SWUpdate: download refused, empty body";
-        QTest::newRow("version ../x") << false << R"({"version": "../x", "url": "{base}/setup.exe"})" << 200
+        QTest::newRow("version ../x") << false << R"({"version": "../x", "url": "{base}/setup.deb"})" << 200
                                       << installerBody() << QStringList{manifestAt}
                                       << "SWUpdate: update refused, version is no plain version number";
         QTest::newRow("version 1.2.3.4.5")
-            << false << R"({"version": "1.2.3.4.5", "url": "{base}/setup.exe"})" << 200 << installerBody()
+            << false << R"({"version": "1.2.3.4.5", "url": "{base}/setup.deb"})" << 200 << installerBody()
             << QStringList{manifestAt} << "SWUpdate: update refused, version is no plain version number";
-        QTest::newRow("suffix desktop") << false << R"({"version": "3.1.0.2", "url": "{base}/setup.desktop"})" << 200
-                                        << installerBody() << QStringList{manifestAt}
-                                        << "SWUpdate: update refused, no installer";
+        // Only a Debian package: another platform's installer is never
+        // fetched, let alone handed to the desktop.
+        for (const QString file : {"setup.exe", "setup.msi", "setup.desktop", "setup.deb.sh"})
+            QTest::addRow("suffix of %s", qPrintable(file))
+                << false << QString::fromUtf8(manifest("3.1.0.2", "{base}/" + file)) << 200 << installerBody()
+                << QStringList{manifestAt} << "SWUpdate: update refused, not a Debian package: {base}/" + file;
         QTest::newRow("http installer under an https base")
-            << true << R"({"version": "3.1.0.2", "url": "{http}/setup.exe"})" << 200 << installerBody()
+            << true << R"({"version": "3.1.0.2", "url": "{http}/setup.deb"})" << 200 << installerBody()
             << QStringList{manifestAt} << "SWUpdate: update refused, not an https address";
-        QTest::newRow("manifest no object") << false << R"(["3.1.0.2", "{base}/setup.exe"])" << 200 << installerBody()
+        QTest::newRow("manifest no object") << false << R"(["3.1.0.2", "{base}/setup.deb"])" << 200 << installerBody()
                                             << QStringList{manifestAt} << QString();
         QTest::newRow("manifest lacks url")
             << false << R"({"version": "3.1.0.2"})" << 200 << installerBody() << QStringList{manifestAt} << QString();
@@ -503,19 +539,20 @@ private slots:
 
         TestHttpServer &site = server(tls);
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
+        warning.replace("{base}", site.baseUrl());
         if (!manifestText.isNull()) {
             manifestText.replace("{base}", site.baseUrl()).replace("{http}", http->baseUrl());
             site.serve(manifestPath("public"), manifestText.toUtf8());
         }
         if (installerStatus == 200)
-            site.serve("/setup.exe", installer);
+            site.serve("/setup.deb", installer);
         else if (installerStatus == 302)
-            site.redirect("/setup.exe", http->url("/setup.exe").toString());
+            site.redirect("/setup.deb", http->url("/setup.deb").toString());
         // Served wherever a refused address would lead.
         if (tls)
-            http->serve("/setup.exe", installerBody());
-        http->serve("/x.exe", installerBody());
-        https->serve("/x.exe", installerBody());
+            http->serve("/setup.deb", installerBody());
+        http->serve("/x.deb", installerBody());
+        https->serve("/x.deb", installerBody());
 
         makeUpdate();
         const QStringList configBefore =
@@ -527,6 +564,11 @@ private slots:
         if (!warning.isEmpty())
             QTRY_VERIFY(!log.matching(warning).isEmpty());
         QTest::qWait(200);
+        if (!warning.isEmpty())
+            QCOMPARE(log.count(warning), 1);
+        // Refused before anything was fetched: its reason is all it logs.
+        if (requested == QStringList{manifestPath("public")} && !warning.isEmpty())
+            QCOMPARE(log.matching("SWUpdate:").size(), 1);
 
         QCOMPARE(site.requestedPaths(), requested);
         if (tls)
@@ -535,7 +577,7 @@ private slots:
         QVERIFY(!update->isUpdateAvailable());
         QCOMPARE(downloadedFiles(), QStringList());
         QCOMPARE(QDir(SettingsFile::folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), configBefore);
-        QVERIFY(!QFile::exists(SettingsFile::folder() + "/x.exe"));
+        QVERIFY(!QFile::exists(SettingsFile::folder() + "/x.deb"));
     }
 
     void channelIsLoadedFromChannelIniOrSettings_data()
@@ -681,9 +723,9 @@ private slots:
         fixture.mouse()->setReplyDelay(120);
 
         const QByteArray body = installerBody();
-        http->serve("/setup.exe", body);
+        http->serve("/setup.deb", body);
         // The manifest's body waits until the upload is under way.
-        http->holdBack(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()), 0);
+        http->holdBack(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()), 0);
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
 
@@ -703,7 +745,7 @@ private slots:
         connect(device, &MouseFunctions::uploadFinished, this, [&] { events.append("upload finished"); });
         connect(&*http, &TestHttpServer::requestReceived, this, [&](const QString &path) {
             watchManagers();
-            if (path == "/setup.exe")
+            if (path == "/setup.deb")
                 events.append(path + (device->isAwaitingReply() ? " requested during" : " requested after"));
         });
 
@@ -715,14 +757,17 @@ private slots:
         QTRY_VERIFY(announced(available));
 
         QCOMPARE(events, QStringList({manifestPath("public") + " during", "upload finished",
-                                      "/setup.exe requested after", "/setup.exe after"}));
-        QVERIFY(readAll(downloadFolder() + "3.1.0.2.exe") == body);
+                                      "/setup.deb requested after", "/setup.deb after"}));
+        QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
     }
 
-    void upgradeNowOpensTheInstallerAndQuits()
+    // The panel hands the package on and keeps running; the user starts it
+    // again after the install.
+    void upgradeNowHandsThePackageToTheDesktopAndKeepsRunning()
     {
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        http->serve("/setup.exe", installerBody());
+        const QByteArray body = installerBody();
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->serve("/setup.deb", body);
         settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
         makeUpdate();
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
@@ -733,40 +778,68 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(update.get()));
 
         LogRecorder log;
-        QTimer::singleShot(0, this, [this] { QVERIFY(WidgetDriver::click(update.get(), "pushButton_now")); });
-        QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
-        QCOMPARE(QCoreApplication::exec(), 0); // quit() ends it
+        QTimer::singleShot(0, this, [this] {
+            QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+            QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(QCoreApplication::exec(), 7); // a quit() would have ended it first
 
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(downloadFolder() + "3.1.0.2.exe")});
+        const QString package = downloadFolder() + "3.1.0.2.deb";
+        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(package)});
+        QVERIFY(readAll(package) == body);
+        QVERIFY(!QFileInfo(package).isExecutable());
+        QVERIFY(update->isHidden());
         QCOMPARE(settings().value("HasBeenOpenedSinceInstallOrUpgrade").toString(), QString("false"));
         QVERIFY(log.contains("SWUpdate: upgrade started"));
     }
 
-    void refusedOpenRunsTheManualCheck_data()
+    void packageNoProgramOpensIsExplainedForApt()
+    {
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
+
+        // The desktop reports a failure only when its handler cannot be
+        // called: this one has no such slot.
+        QObject refusing;
+        QDesktopServices::setUrlHandler("file", &refusing, "noSuchSlot");
+        QString boxText;
+        DialogAnswerer answer([&boxText](QWidget *dialog) {
+            if (auto *label = WidgetDriver::child<QLabel>(dialog, "label_text"))
+                boxText = label->text();
+            QVERIFY(!WidgetDriver::grabToPng(dialog, "swupdate-install-by-hand").isEmpty());
+            WidgetDriver::click(dialog, "pushButton_yes");
+        });
+        LogRecorder log;
+        QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+        QDesktopServices::setUrlHandler("file", &desktop, "open");
+
+        QVERIFY(answer.answered());
+        QVERIFY2(boxText.contains("It is saved as:<br>" + package + "<br>"), qPrintable(boxText));
+        QVERIFY2(boxText.contains("<br>sudo apt install '" + package + "'<br>"), qPrintable(boxText));
+        QVERIFY(log.contains("SWUpdate: no program opens " + package));
+        QVERIFY(update->isHidden());
+        QVERIFY(QFile::exists(package));
+        QCOMPARE(settings().value("HasBeenOpenedSinceInstallOrUpgrade").toBool(), true);
+        QTest::qWait(100);
+        QCOMPARE(http->requestCount(manifestPath("public")), 1);
+    }
+
+    void missingPackageRunsTheManualCheck_data()
     {
         QTest::addColumn<bool>("online");
         QTest::newRow("online: checks again") << true;
         QTest::newRow("offline: could not connect") << false;
     }
 
-    void refusedOpenRunsTheManualCheck()
+    void missingPackageRunsTheManualCheck()
     {
         QFETCH(bool, online);
-        QVERIFY(QDir().mkpath(downloadFolder()));
-        QVERIFY(writeFile(downloadFolder() + "3.1.0.2.exe", "installer"));
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.exe").toString()));
-        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
-        makeUpdate();
-        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
-        update->checkUpdates();
-        QTRY_VERIFY(announced(available));
-        update->show();
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
         setOnline(online);
+        // Gone while the dialog was open.
+        QVERIFY(QFile::remove(package));
 
-        // The desktop reports a failure only when its handler cannot be
-        // called: this one has no such slot.
-        QObject refusing;
-        QDesktopServices::setUrlHandler("file", &refusing, "noSuchSlot");
         QString boxText;
         DialogAnswerer answer(
             [&boxText](QWidget *dialog) {
@@ -776,9 +849,9 @@ private slots:
             },
             online ? 300 : 5000);
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
 
         QCOMPARE(answer.answered(), !online);
+        QVERIFY(desktop.opened.isEmpty());
         if (online) {
             QTRY_COMPARE(http->requestCount(manifestPath("public")), 2);
         } else {
@@ -787,7 +860,6 @@ private slots:
             QCOMPARE(http->requestCount(manifestPath("public")), 1);
         }
         QCOMPARE(settings().value("HasBeenOpenedSinceInstallOrUpgrade").toBool(), true);
-        QVERIFY(QFile::exists(downloadFolder() + "3.1.0.2.exe"));
     }
 
     void upgradeLaterHidesTheDialog()
@@ -848,7 +920,7 @@ private slots:
         auto *later = WidgetDriver::child<QPushButton>(update.get(), "pushButton_later");
         auto *now = WidgetDriver::child<QPushButton>(update.get(), "pushButton_now");
         QCOMPARE(label->text(), QString("A new driver release is ready to install!"));
-        QCOMPARE(note->text(), QString("The driver will close and restart during installation."));
+        QCOMPARE(note->text(), QString("Restart the R7 Control Panel after installing."));
         QCOMPARE(later->text(), QString("Upgrade Later"));
         QCOMPARE(now->text(), QString("Upgrade Now"));
         QCOMPARE(link->text(), QString("<a href=\"%1\"><span style='color:%2;'>Click here to see what`s new</span></a>")

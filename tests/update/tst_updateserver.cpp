@@ -106,35 +106,47 @@ private slots:
     void manifestAddressFollowsTheBase()
     {
         QCOMPARE(UpdateServer::manifestUrl("public"),
-                 QUrl("https://update.corvanelle.com/vesk/public/windows/R7Driver.json"));
+                 QUrl("https://update.corvanelle.com/vesk/public/linux/R7Driver.json"));
         QVERIFY(UpdateServer::setBase("http://127.0.0.1:8080/mirror/"));
-        QCOMPARE(UpdateServer::manifestUrl("beta"),
-                 QUrl("http://127.0.0.1:8080/mirror/vesk/beta/windows/R7Driver.json"));
+        QCOMPARE(UpdateServer::manifestUrl("beta"), QUrl("http://127.0.0.1:8080/mirror/vesk/beta/linux/R7Driver.json"));
     }
 
-    void installerNameTakesOnlyAPlainVersionAndAnInstallerSuffix_data()
+    void installerNameTakesOnlyAPlainVersionAndADebianPackage_data()
     {
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<QString>("fileName"); // empty: refused
 
-        const QString setup = "https://downloads.example.org/r7/setup.exe";
+        const QString setup = "https://downloads.example.org/r7/corvanelle-r7_3.1.0.2_amd64.deb";
         QTest::newRow("four numbers, beta") << "3.1.0.2" << setup << "_Beta"
-                                            << "3.1.0.2_Beta.exe";
+                                            << "3.1.0.2_Beta.deb";
         QTest::newRow("one number, deb") << "4"
                                          << "https://d.example.org/r7.deb"
                                          << ""
                                          << "4.deb";
         QTest::newRow("suffix of the file, not of the query")
             << "3.1"
-            << "https://d.example.org/get/setup.exe?from=mirror.desktop"
+            << "https://d.example.org/get/setup.deb?from=mirror.desktop"
             << ""
-            << "3.1.exe";
+            << "3.1.deb";
         QTest::newRow("suffix in capitals") << "3.1"
-                                            << "https://d.example.org/SETUP.EXE"
+                                            << "https://d.example.org/SETUP.DEB"
                                             << ""
-                                            << "3.1.EXE";
+                                            << "3.1.deb";
+        // Another platform's installers.
+        QTest::newRow("exe") << "3.1"
+                             << "https://d.example.org/setup.exe"
+                             << ""
+                             << "";
+        QTest::newRow("msi") << "3.1"
+                             << "https://d.example.org/setup.msi"
+                             << ""
+                             << "";
+        QTest::newRow("query naming a package") << "3.1"
+                                                << "https://d.example.org/setup.exe?file=r7.deb"
+                                                << ""
+                                                << "";
         QTest::newRow("five numbers") << "1.2.3.4.5" << setup << ""
                                       << "";
         QTest::newRow("parent folder") << "../x" << setup << ""
@@ -154,12 +166,12 @@ private slots:
                                        << "https://d.example.org/setup.desktop"
                                        << ""
                                        << "";
-        QTest::newRow("script after the installer suffix") << "3.1"
-                                                           << "https://d.example.org/setup.exe.sh"
-                                                           << ""
-                                                           << "";
+        QTest::newRow("script after the package suffix") << "3.1"
+                                                         << "https://d.example.org/setup.deb.sh"
+                                                         << ""
+                                                         << "";
         QTest::newRow("no suffix") << "3.1"
-                                   << "https://d.example.org/exe"
+                                   << "https://d.example.org/deb"
                                    << ""
                                    << "";
         QTest::newRow("no file name") << "3.1"
@@ -168,7 +180,7 @@ private slots:
                                       << "";
     }
 
-    void installerNameTakesOnlyAPlainVersionAndAnInstallerSuffix()
+    void installerNameTakesOnlyAPlainVersionAndADebianPackage()
     {
         QFETCH(QString, version);
         QFETCH(QString, url);

@@ -6,6 +6,7 @@
 #include "ProcessStateGuard.h"
 #include "SettingsFile.h"
 #include "WidgetDriver.h"
+#include "WindowClosing.h"
 
 #include <QLabel>
 #include <QSettings>
@@ -57,6 +58,7 @@ private slots:
                               "label_WhatsNew",        "label_UploadFirmware",        "label_AutoCheckFirmware"};
         for (int item = 0; item < 12; ++item)
             QTest::newRow(rows[item]) << QString(rows[item]) << item;
+        QTest::newRow("label_Quit") << "label_Quit" << MainMenu::quitItem;
     }
 
     void rowsReportTheirItem()
@@ -73,6 +75,28 @@ private slots:
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.first().at(0).toInt(), item);
         QVERIFY(!menu.isVisible());
+    }
+
+    // "Quit" only while no tray holds the icon, the menu a row taller then.
+    void quitRowOnlyWithoutATray_data()
+    {
+        QTest::addColumn<bool>("tray");
+        QTest::newRow("tray") << true;
+        QTest::newRow("no tray") << false;
+    }
+    void quitRowOnlyWithoutATray()
+    {
+        QFETCH(bool, tray);
+        WindowClosing::setTrayShown(tray);
+        MainMenu menu(nullptr);
+        menu.setLayoutMode(1);
+        menu.showAt(QPoint(40, 30));
+        WindowClosing::setTrayShown(false);
+        auto *quit = WidgetDriver::child<QLabel>(&menu, "label_Quit");
+        QVERIFY(quit);
+        QCOMPARE(quit->isVisible(), !tray);
+        QCOMPARE(menu.height(), tray ? 360 : 390);
+        QTRY_VERIFY(menu.childrenRect().bottom() < menu.height());
     }
 
     void exportRowHidesTheMenu()
@@ -145,10 +169,13 @@ private slots:
         QFETCH(int, height);
         QFETCH(bool, upload);
         QFETCH(bool, firmwareCheck);
+        // With a tray: no "Quit" row.
+        WindowClosing::setTrayShown(true);
         MainMenu menu(nullptr);
         menu.setLayoutMode(1);
         menu.setLayoutMode(mode);
         menu.showAt(QPoint(0, 0));
+        WindowClosing::setTrayShown(false);
         QCOMPARE(menu.height(), height);
         QCOMPARE(menu.minimumHeight(), height);
         QCOMPARE(menu.maximumHeight(), height);

@@ -3,6 +3,7 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -115,6 +116,8 @@ private slots:
         QTest::newRow("Return on row 1") << 1 << int(Qt::Key_Return) << QStringList{"hidden", "item 1"};
         QTest::newRow("Enter on row 2") << 2 << int(Qt::Key_Enter) << QStringList{"hidden", "item 2"};
         QTest::newRow("Return on no row") << -1 << int(Qt::Key_Return) << QStringList{};
+        QTest::newRow("Escape on row 1") << 1 << int(Qt::Key_Escape) << QStringList{"hidden"};
+        QTest::newRow("Escape on no row") << -1 << int(Qt::Key_Escape) << QStringList{"hidden"};
     }
     void keyChoosesCurrentRow()
     {
@@ -128,11 +131,44 @@ private slots:
         QTRY_VERIFY(list->hasFocus());
         list->setCurrentIndex(list->model()->index(current, 0));
         MenuLog log(menu);
-        if (current >= 0)
+        if (current >= 0 && key != Qt::Key_Escape)
             QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Item activated: Entry %1").arg(current)));
         QTest::keyClick(list, Qt::Key(key));
         QCOMPARE(log.events, events);
         QCOMPARE(menu.isVisible(), events.isEmpty());
+    }
+
+    // The keyboard goes on where it was before the menu: after Escape or a
+    // choice, not after a click elsewhere.
+    void focusGoesBackAfterKeys_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+    }
+    void focusGoesBackAfterKeys()
+    {
+        QFETCH(int, key);
+        QWidget window;
+        auto *first = new QLineEdit(&window);
+        auto *second = new QLineEdit(&window);
+        second->move(0, 40);
+        QVERIFY(showActive(window));
+        second->setFocus();
+        QTRY_VERIFY(second->hasFocus());
+        MenuList menu(rows(4), &window);
+        menu.showAt(window.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto *list = menu.findChild<MenuItemView *>();
+        QTRY_VERIFY(list->hasFocus());
+        list->setCurrentIndex(list->model()->index(0, 0));
+        if (key != Qt::Key_Escape)
+            QTest::ignoreMessage(QtDebugMsg, "Item activated: Entry 0");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(!menu.isVisible());
+        QTRY_VERIFY(window.isActiveWindow());
+        QTRY_VERIFY(second->hasFocus());
+        QVERIFY(!first->hasFocus());
     }
 
     void clickChoosesRow()

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <climits>
+
 namespace {
 
 // A dialog with rows of that height in a fitting scroll area and a button
@@ -144,6 +146,10 @@ private slots:
         QTest::newRow("title bar above the screen") << QVariant(QPoint(100, -200)) << frame << QPoint(660, 340);
         QTest::newRow("on a screen no longer there") << QVariant(QPoint(4000, 100)) << frame << QPoint(660, 340);
         QTest::newRow("larger than the screen") << QVariant() << QSize(2500, 1200) << QPoint(0, 0);
+        // Numbers of an edited or damaged settings file.
+        QTest::newRow("far past the right and bottom") << QVariant(QPoint(INT_MAX, INT_MAX)) << frame << QPoint(660, 340);
+        QTest::newRow("far past the left and top") << QVariant(QPoint(INT_MIN, INT_MIN)) << frame << QPoint(660, 340);
+        QTest::newRow("far left, on the screen's top") << QVariant(QPoint(INT_MIN, 0)) << frame << QPoint(660, 340);
     }
     void windowOpensWhereItWasLeft()
     {
@@ -188,6 +194,27 @@ private slots:
         again.show();
         QVERIFY(QTest::qWaitForWindowExposed(&again));
         QCOMPARE(again.frameGeometry().topLeft(), left);
+    }
+
+    // A place no screen holds, at the ends of the numbers the file can hold,
+    // opens the window centred.
+    void placeFarOffOpensCentred_data()
+    {
+        QTest::addColumn<QPoint>("saved");
+        QTest::newRow("largest") << QPoint(INT_MAX, INT_MAX);
+        QTest::newRow("smallest") << QPoint(INT_MIN, INT_MIN);
+    }
+    void placeFarOffOpensCentred()
+    {
+        QFETCH(QPoint, saved);
+        QSettings(SettingsFile::path(), QSettings::IniFormat).setValue("FarWindowPosition", saved);
+        QWidget window;
+        window.resize(300, 200);
+        WindowFit::keepOnScreen(&window, window.size());
+        WindowFit::rememberPlace(&window, "FarWindowPosition");
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.frameGeometry().center(), available().center());
     }
 };
 

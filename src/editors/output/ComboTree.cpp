@@ -241,6 +241,7 @@ void ComboTree::showPopup()
     connect(edit, &QLineEdit::textChanged, this, &ComboTree::searchLine);
 
     m_open = true;
+    m_focusBefore.remember(m_popup);
     searchLine(QString());
     selectLeaf(former);
     HintsArea::instance()->setContext(hintContext, true);
@@ -296,6 +297,7 @@ void ComboTree::popupKey(QKeyEvent *event)
     event->accept(); // the open list keeps its keys from the widgets below it
     if (event->key() == Qt::Key_Escape) {
         hidePopup();
+        m_focusBefore.giveBack();
         return;
     }
     if (m_passingKey || m_tree->hasFocus())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PopupFocus.h"
+
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QModelIndex>
@@ -105,6 +107,7 @@ private:
     const int m_simple;
     const QFontMetrics m_metrics;
     bool m_open = false;
+    PopupFocus m_focusBefore;
     // While a search sets many rows, their expansions do not each move the popup.
     bool m_searching = false;
     // A key is being handed from the popup to the tree.
