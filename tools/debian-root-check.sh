@@ -22,19 +22,20 @@ if [ "$(id -u)" -ne 0 ]; then
   exec sudo --preserve-env=R7_DEBIAN_ROOTS,CI "$PWD/tools/debian-root-check.sh" "$@"
 fi
 
-# The root first, made here when it is missing or out of date, with its
-# messages.
-tools/debian-root.sh "$release" true
-
 work=$(mktemp -d /tmp/r7-root-check.XXXXXX)
 # Build folders of the check's own, which leave those of real checkouts be.
 export R7_DEBIAN_BUILDS=$work/builds
+
 run=
 cleanup() {
   [ -z "$run" ] || kill -KILL "$run" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
+
+# The root first, made here when it is missing or out of date, with its
+# messages.
+tools/debian-root.sh "$release" true
 
 failures=0
 checks=0
