@@ -1,31 +1,98 @@
 #!/usr/bin/env bash
-# tools/debian-root.sh <release> [command...]
+# tools/debian-root.sh [--with-package] <release> [command...]
 #
 # Runs the test suite (or the command given, from the repository's folder) in
 # a root of another Debian release (12 or 13): made with mmdebstrap from the
 # Debian mirror that this machine's apt sources name, with the packages of
 # tools/setup.sh installed when it is made, and kept under $R7_DEBIAN_ROOTS
 # (/var/cache/r7-debian) for the next run. It is made again when the package
-# list, the release or the mirror changes. The command runs in mount,
-# network and process namespaces of its own, with the repository mounted at
-# /r7 and a build folder kept inside the root, so that rebuilds there are
-# incremental and leave the machine's build/ alone.
+# list, the release or the mirror changes.
+#
+# Each run sees the root and the repository through layers of its own that go
+# with it: nothing it does changes the kept root or the repository, whose
+# files keep their owner. Its build folder, mounted at build/, is kept for the
+# next run of the same checkout (the same folder, not a new clone there) in
+# $R7_DEBIAN_BUILDS (the roots' builds/ unless set); another checkout gets
+# another one, so that no run takes objects built from other sources. The
+# command runs as an ordinary user (the checkout's owner, or uid 65000 for a
+# checkout of root's), in mount, network, process, hostname and System V IPC
+# namespaces of its own; root only makes the root and installs packages.
+#
+# --with-package: before the command, builds the Debian package of the
+# checkout (package.sh) and installs it into this run's root with apt, as a
+# user who tries the package has it.
+#
+# SIGTERM, SIGINT or SIGHUP ends the run: every process in it goes, and its
+# mounts with them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+with_package=0
+if [ "${1:-}" = --with-package ]; then
+  with_package=1
+  shift
+fi
 release=${1:-}
 shift || true
 case "$release" in
   12) codename=bookworm ;;
   13) codename=trixie ;;
-  *) echo "usage: $0 12|13 [command...]" >&2; exit 2 ;;
+  *) echo "usage: $0 [--with-package] 12|13 [command...]" >&2; exit 2 ;;
 esac
 [ $# -gt 0 ] || set -- ./test.sh
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Making and entering a Debian root needs root: running through sudo"
-  exec sudo --preserve-env=R7_DEBIAN_ROOTS,CI "$0" "$release" "$@"
+  options=()
+  [ "$with_package" -eq 0 ] || options=(--with-package)
+  exec sudo --preserve-env=R7_DEBIAN_ROOTS,R7_DEBIAN_BUILDS,CI "$PWD/tools/debian-root.sh" "${options[@]}" "$release" "$@"
 fi
+
+# The process that does the work runs beside this script, which waits for it:
+# a signal to the script ends it, and with it all that it started, and so
+# does the script's death. The work's processes get the default handling of
+# SIGINT and SIGQUIT back, which a shell takes from what it starts beside it.
+worker=
+worker_kind=
+# The script's own stderr, for the message of stop(), which may run while a
+# command's output goes to a log.
+exec 6>&2
+stop() {
+  trap '' TERM INT HUP
+  if [ -n "$worker" ]; then
+    if [ "$worker_kind" = namespace ]; then
+      # The first process of the worker's process namespace: killing it
+      # ends all of the namespace before the worker's wait for it returns.
+      local first
+      first=$(cat "/proc/$worker/task/$worker/children" 2>/dev/null || true)
+      kill -KILL ${first:-$worker} 2>/dev/null || true
+    else
+      # The worker's process group, which it made.
+      kill -KILL -- "-$worker" 2>/dev/null || true
+    fi
+    wait "$worker" 2>/dev/null || true
+  fi
+  echo "Stopped by a signal" >&6
+  exit "$1"
+}
+trap 'stop 143' TERM
+trap 'stop 130' INT
+trap 'stop 129' HUP
+# supervised namespace|group <command...>: a command that starts a process
+# namespace of its own, or one that is ended with its process group.
+supervised() {
+  worker_kind=$1
+  shift
+  if [ "$worker_kind" = group ]; then
+    set -- setsid "$@"
+  fi
+  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 6>&- 8>&- 9>&- &
+  worker=$!
+  local status=0
+  wait "$worker" || status=$?
+  worker=
+  return "$status"
+}
 
 if ! command -v mmdebstrap >/dev/null; then
   echo "Installing mmdebstrap (apt-get), which makes the root"
@@ -91,10 +158,14 @@ root=$roots/$codename
 mkdir -p "$roots"
 stamp=$(printf '%s\n' "$codename" "$mirror" "$packages" | sha256sum | cut -d' ' -f1)
 
-# One run at a time makes or uses a root.
+# Runs share a root; one that makes it anew has it alone.
 exec 9>"$roots/$codename.lock"
-flock 9
-
+flock -s 9
+if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" = "$stamp" ]; then
+  echo "Using the Debian $release ($codename) root in $root"
+else
+  flock 9
+fi
 if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   echo "Making a Debian $release ($codename) root in $root from $mirror (takes some minutes)"
   # Only the root's own file system: nothing mounted into it is followed.
@@ -102,30 +173,75 @@ if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   started=$SECONDS
   # In a mount namespace of its own, so that what mmdebstrap mounts into the
   # new root goes away with it, even when it is stopped half-way.
-  unshare --mount --propagation private mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
+  supervised group unshare --mount --propagation private mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
     "$codename" "$root.new" "deb $mirror $codename main" >"$roots/$codename.log" 2>&1 || {
     tail -n 50 "$roots/$codename.log"
     echo "mmdebstrap failed; its log: $roots/$codename.log" >&2
     exit 1
   }
-  mkdir -p "$root.new/r7" "$root.new/var/lib/r7-build"
   echo "$stamp" >"$root.new/.r7-stamp"
   mv "$root.new" "$root"
   echo "Made the root in $((SECONDS - started)) s"
-else
-  echo "Using the Debian $release ($codename) root in $root"
 fi
+flock -s 9
 
-mkdir -p build
-# Inside the namespaces: a fresh /proc of the new process namespace, a /dev
-# of its own (with a pseudo-terminal instance, which umockdev needs), fresh
-# /tmp, /run and /dev/shm, /tmp/.X11-unix as a booted system has it (XWayland
-# sockets), a machine id, the loopback interface up, and the repository at
-# /r7 with the root's build folder over its build/.
+# The user the command runs as, and the build folder of this checkout: named
+# by the checkout's path and its folder's inode, so that a clone made anew at
+# the same path starts afresh too. A test build takes some GB: of the other
+# checkouts' folders, the two used last are kept for a week, and none that a
+# run holds is removed.
+uid=$(stat -c %u .)
+gid=$(stat -c %g .)
+if [ "$uid" -eq 0 ]; then
+  uid=65000
+  gid=65000
+fi
+checkout=$(pwd -P)
+key=$(printf '%s\n' "$checkout" "$(stat -c %i .)" | sha256sum | cut -c1-16)
+builds=${R7_DEBIAN_BUILDS:-$roots/builds}
+build=$builds/$codename-$key
+mkdir -p "$builds"
+# One run at a time of a checkout.
+exec 8>"$build.lock"
+flock 8
+mkdir -p "$build"
+kept=0
+while IFS= read -r folder; do
+  folder=${folder%/}
+  [ "$folder" != "$build" ] || continue
+  if [ "$kept" -lt 2 ] && [ -z "$(find "$folder" -maxdepth 0 -mtime +7)" ]; then
+    kept=$((kept + 1))
+    continue
+  fi
+  (flock -n 7 && rm -rf --one-file-system "$folder" "$folder.checkout") 7>"$folder.lock" || true
+done < <(ls -dt "$builds/$codename"-*/)
+[ "$(stat -c %u:%g "$build")" = "$uid:$gid" ] || chown -R "$uid:$gid" "$build"
+touch "$build"
+echo "$checkout" >"$builds/$codename-$key.checkout"
+# An empty folder on which each run mounts its layers, seen only inside it.
+mkdir -p "$roots/run"
+
+# Inside the namespaces, as root: a writable layer in memory over the root
+# and over the repository (mounted at /r7, with the build folder over its
+# build/), a fresh /proc of the new process namespace, a /dev of its own
+# (with a pseudo-terminal instance, which umockdev needs), fresh /tmp, /run
+# and /dev/shm, /tmp/.X11-unix as a booted system has it (XWayland sockets),
+# a machine id, a hostname, the loopback interface up, and the user. The
+# package is built as the user and installed as root; the command runs as the
+# user.
 inside=$(cat <<'EOF'
 set -euo pipefail
-root=$1; source=$2; shift 2
+layers=$1 lower=$2 source=$3 build=$4 uid=$5 gid=$6 with_package=$7; shift 7
 mount --make-rprivate /
+echo r7-debian >/proc/sys/kernel/hostname
+mount -t tmpfs -o mode=755 layers "$layers"
+mkdir "$layers/root" "$layers/root.upper" "$layers/root.work" "$layers/r7.upper" "$layers/r7.work"
+root=$layers/root
+mount -t overlay overlay -o "lowerdir=$lower,upperdir=$layers/root.upper,workdir=$layers/root.work" "$root"
+mkdir -p "$root/r7"
+mount -t overlay overlay -o "lowerdir=$source,upperdir=$layers/r7.upper,workdir=$layers/r7.work" "$root/r7"
+mkdir -p "$root/r7/build"
+mount --bind "$build" "$root/r7/build"
 mount -t proc proc "$root/proc"
 mount -t sysfs -o ro sysfs "$root/sys"
 mount -t tmpfs -o mode=755 dev "$root/dev"
@@ -144,15 +260,43 @@ mount -t tmpfs -o mode=1777 shm "$root/dev/shm"
 mount -t tmpfs -o mode=1777 tmp "$root/tmp"
 mkdir -m 1777 "$root/tmp/.X11-unix" "$root/tmp/.ICE-unix"
 mount -t tmpfs -o mode=755 run "$root/run"
-mount --bind "$source" "$root/r7"
-mount --bind "$root/var/lib/r7-build" "$root/r7/build"
 chroot "$root" ip link set lo up
 chroot "$root" dbus-uuidgen --ensure
 [ -s "$root/etc/machine-id" ] || cp "$root/var/lib/dbus/machine-id" "$root/etc/machine-id"
-cd "$root/r7"
-exec chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-  LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" bash -c 'cd /r7 && exec "$@"' run "$@"
+echo r7-debian >"$root/etc/hostname"
+# The system's font caches as of the fonts there: a package's trigger can
+# change a font folder after they were made, and a user who cannot write them
+# would scan those fonts again in every test's fresh home.
+[ ! -x "$root/usr/bin/fc-cache" ] || chroot "$root" fc-cache -s
+grep -q "^[^:]*:[^:]*:$uid:" "$root/etc/passwd" || echo "r7:x:$uid:$gid:r7:/home/r7:/bin/bash" >>"$root/etc/passwd"
+grep -q "^[^:]*:[^:]*:$gid:" "$root/etc/group" || echo "r7:x:$gid:" >>"$root/etc/group"
+install -d -o "$uid" -g "$gid" -m 700 "$root/home/r7"
+# The root becomes the namespace's own (not a chroot, in which the kernel
+# refuses a user namespace to the user, as a sandbox makes one).
+mkdir "$root/.r7-old-root"
+cd "$root"
+pivot_root . .r7-old-root
+cd /
+umount -l /.r7-old-root
+rmdir /.r7-old-root
+path=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+as_user() {
+  setpriv --reuid="$uid" --regid="$gid" --clear-groups --inh-caps=-all /usr/bin/env -i HOME=/home/r7 USER=r7 \
+    LOGNAME=r7 PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" CI="${CI:-}" bash -c 'cd /r7 && exec "$@"' run "$@"
+}
+as_root() {
+  /usr/bin/env -i HOME=/root PATH="$path" LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive \
+    bash -c 'cd /r7 && exec "$@"' run "$@"
+}
+if [ "$with_package" -eq 1 ]; then
+  echo "Building the package of this checkout in the root"
+  as_user ./package.sh
+  as_root sh -c 'apt-get install -y -qq --no-install-recommends ./build/release/corvanelle-r7_*.deb >/dev/null'
+  echo "Installed $(as_root dpkg-query -W -f '${Package} ${Version}' corvanelle-r7) into this run's root"
+fi
+as_user "$@"
 EOF
 )
-echo "Running $* in the Debian $release root"
-exec unshare --mount --net --pid --fork --kill-child -- bash -c "$inside" inside "$root" "$PWD" "$@"
+echo "Running $* in the Debian $release root as uid $uid; build folder $build"
+supervised namespace unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
+  bash -c "$inside" inside "$roots/run" "$root" "$checkout" "$build" "$uid" "$gid" "$with_package" "$@"

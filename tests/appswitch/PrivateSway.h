@@ -10,6 +10,8 @@
 //     sway.exec("env QT_QPA_PLATFORM=wayland " + program);
 //     QVERIFY(sway.command("[con_id=4] focus"));
 
+#include "DesktopFolders.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -51,6 +53,11 @@ public:
         environment.insert("PATH", qEnvironmentVariable("PATH"));
         environment.insert("HOME", folder->path());
         environment.insert("XDG_RUNTIME_DIR", folder->path());
+        // Its programs see none of the machine's data and configuration
+        // folders (menu entries, icons, autostart entries).
+        const DesktopFolders system(folder->filePath("desktop"), {}, {});
+        environment.insert("XDG_DATA_DIRS", system.dataDirs());
+        environment.insert("XDG_CONFIG_DIRS", system.configDirs());
         environment.insert("WLR_BACKENDS", "headless");
         environment.insert("WLR_LIBINPUT_NO_DEVICES", "1");
         process.setProcessEnvironment(environment);

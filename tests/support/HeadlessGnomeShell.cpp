@@ -1,5 +1,6 @@
 #include "HeadlessGnomeShell.h"
 
+#include "DesktopFolders.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusMessage>
@@ -62,7 +63,15 @@ void openX11SocketFolder()
 } // namespace
 
 HeadlessGnomeShell::HeadlessGnomeShell()
-    : connectionName(QStringLiteral("r7-headless-gnome-shell"))
+    // Of the machine's data folders, what the shell itself needs: its
+    // settings' schemas, the file types, the icon themes (the fallback one
+    // without the icons of programs) and its own files, without the
+    // extensions installed there, which it would load.
+    : folders(std::make_unique<DesktopFolders>(
+          folder.filePath(QStringLiteral("desktop")),
+          QStringList{"glib-2.0", "mime", "icons/*", "icons/hicolor/index.theme", "gnome-shell/*"}, QStringList(),
+          QStringList{"icons/hicolor", "gnome-shell/extensions", "gnome-shell/search-providers"}))
+    , connectionName(QStringLiteral("r7-headless-gnome-shell"))
 {
     const QString eval = extensionsFolder() + QLatin1Char('/') + evalUuid;
     QDir().mkpath(eval);
@@ -102,7 +111,7 @@ QString HeadlessGnomeShell::version()
 
 QString HeadlessGnomeShell::extensionsFolder() const
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/gnome-shell/extensions";
+    return folders->dataHome() + "/gnome-shell/extensions";
 }
 
 bool HeadlessGnomeShell::installExtension(const QString &source, bool enable)
@@ -123,8 +132,7 @@ void HeadlessGnomeShell::removeExtension(const QString &uuid)
 
 bool HeadlessGnomeShell::writeSettings()
 {
-    const QString settings =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/glib-2.0/settings";
+    const QString settings = folders->configHome() + "/glib-2.0/settings";
     QDir().mkpath(settings);
     QStringList quoted;
     for (const QString &uuid : qAsConst(enabled))
@@ -160,7 +168,7 @@ bool HeadlessGnomeShell::start()
     environment.insert("DBUS_SESSION_BUS_ADDRESS", sessionBus->address());
     environment.insert("DBUS_SYSTEM_BUS_ADDRESS", systemBus->address());
     environment.insert("XDG_RUNTIME_DIR", runtime);
-    environment.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+    folders->applyTo(environment);
     environment.insert("GSETTINGS_BACKEND", "keyfile");
     environment.insert("XDG_SESSION_TYPE", "wayland");
     // The shell's own memory is none of the test's business.

@@ -11,9 +11,10 @@
 //     QVERIFY(shell.startWindow(client, folder + "/notes", true));  // a copy of r7_testwindow, native
 //     QVERIFY(shell.activate(client.processId()));
 //
-// The shell runs with the environment of the test (HOME, XDG_DATA_HOME for
-// the extensions, XDG_CONFIG_HOME for its settings, a key file) and a fresh
-// runtime folder for each start.
+// The shell runs with a HOME and XDG folders of its own (XDG_DATA_HOME for
+// the extensions, XDG_CONFIG_HOME for its settings, a key file), of the
+// machine's data folders only what it needs itself (DesktopFolders), and a
+// fresh runtime folder for each start.
 
 #include <QDBusConnection>
 #include <QDir>
@@ -24,6 +25,7 @@
 
 #include <memory>
 
+class DesktopFolders;
 class PrivateSessionBus;
 
 class HeadlessGnomeShell
@@ -81,6 +83,7 @@ private:
     bool writeSettings();
 
     QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/r7shell-XXXXXX")};
+    std::unique_ptr<DesktopFolders> folders;
     std::unique_ptr<PrivateSessionBus> sessionBus;
     std::unique_ptr<PrivateSessionBus> systemBus;
     QString connectionName;

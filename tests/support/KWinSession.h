@@ -13,6 +13,7 @@
 // without it in its bounding set refuses to exec; a copy has none, and its
 // name still ends in kwin_wayland, which KWin looks at.
 
+#include "DesktopFolders.h"
 #include "PrivateSessionBus.h"
 
 #include <QDBusConnection>
@@ -58,6 +59,8 @@ public:
         // The session program tells where the clients find the displays, then
         // lives as long as KWin.
         QFile session(folder.filePath("session.sh"));
+        // Made anew: a start before left it without write permission.
+        session.remove();
         if (!session.open(QIODevice::WriteOnly))
             return fail("cannot write the session script");
         session.write(QString("#!/bin/sh\nprintf '%s\\n%s\\n%s\\n' \"$WAYLAND_DISPLAY\" \"$DISPLAY\" \"$XAUTHORITY\""
@@ -72,6 +75,9 @@ public:
             environment.remove(name);
         environment.insert("XDG_RUNTIME_DIR", runtimeDir());
         environment.insert("DBUS_SESSION_BUS_ADDRESS", bus.address());
+        // Nothing of the machine's data or configuration folders (scripts,
+        // effects, its own settings) nor of the user's.
+        DesktopFolders(folder.filePath("desktop"), {}, {}).applyTo(environment);
         kwin.setProcessEnvironment(environment);
         kwin.setStandardOutputFile(folder.filePath("kwin.log"), QIODevice::Append);
         kwin.setStandardErrorFile(folder.filePath("kwin.log"), QIODevice::Append);

@@ -12,6 +12,7 @@
 // bindings, no workspace switching): input that misses the program's
 // windows does nothing.
 
+#include "DesktopFolders.h"
 #include "PrivateXServer.h"
 
 #include <QByteArray>
@@ -99,11 +100,10 @@ public:
         if (openbox.isEmpty()) {
             qWarning("openbox is not installed (tools/setup.sh installs it)");
         } else {
-            // The window manager's configuration and theme are the system's,
-            // not in the test's own folders.
+            // The window manager's configuration and themes are the system's;
+            // nothing else of the machine's folders or the user's.
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-            environment.insert("XDG_CONFIG_DIRS", "/etc/xdg");
-            environment.insert("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
+            DesktopFolders(folder.filePath(QStringLiteral("desktop")), {"themes"}, {"openbox"}).applyTo(environment);
             windowManager.setProcessEnvironment(environment);
             QStringList arguments{"--sm-disable"};
             if (quiet) {
