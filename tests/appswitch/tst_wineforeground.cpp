@@ -332,6 +332,10 @@ private slots:
         wine.remove("ASAN_OPTIONS");
         wine.remove("LSAN_OPTIONS");
         wine.remove("UBSAN_OPTIONS");
+        // Debian 13's wineserver (Wine 10) aborts with "free(): invalid
+        // pointer" whenever TMPDIR is set, even to /tmp; without it Wine takes
+        // /tmp, and the prefix stays in the test's folder.
+        wine.remove("TMPDIR");
 
         QSettings(settingsPath(), QSettings::IniFormat).setValue("RecheckAppSwitchTimeout", 0);
 
