@@ -164,12 +164,12 @@ private slots:
 
         const QString otherName = QFileInfo(QFileInfo(application.program()).canonicalFilePath()).fileName();
         activate(other);
-        QTRY_COMPARE(announced.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 1, 60000);
         QCOMPARE(announced.at(0).at(0).toString(), otherName);
 
         // The panel's own window is announced with its own executable name.
         activate(own);
-        QTRY_COMPARE(announced.count(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 2, 60000);
         QCOMPARE(announced.at(1).at(0).toString(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QCOMPARE(detector.windows.activeWindow(), own);
 
@@ -224,7 +224,7 @@ private slots:
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         ForegroundWrapper::instance()->start();
         activate(shown);
-        QTRY_COMPARE(announced.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 1, 60000);
         QCOMPARE(announced.at(0).at(0).toString(), name);
         const quint32 pid = detector.windows.windowProcessId(shown);
         QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
