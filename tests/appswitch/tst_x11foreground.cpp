@@ -7,6 +7,7 @@
 #include "DetectorFixture.h"
 #include "ProcessTools.h"
 #include "PrivateXServer.h"
+#include "TimeBounds.h"
 #include "WarningLog.h"
 #include "X11WindowSystem.h"
 
@@ -164,12 +165,12 @@ private slots:
 
         const QString otherName = QFileInfo(QFileInfo(application.program()).canonicalFilePath()).fileName();
         activate(other);
-        QTRY_COMPARE(announced.count(), 1);
+        TRY_COMPARE(announced.count(), 1);
         QCOMPARE(announced.at(0).at(0).toString(), otherName);
 
         // The panel's own window is announced with its own executable name.
         activate(own);
-        QTRY_COMPARE(announced.count(), 2);
+        TRY_COMPARE(announced.count(), 2);
         QCOMPARE(announced.at(1).at(0).toString(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QCOMPARE(detector.windows.activeWindow(), own);
 
@@ -338,7 +339,7 @@ private slots:
         QVERIFY(detector.windows.activeWindow() != 0);
         warnings->lines.clear();
         QVERIFY(server.stop());
-        QTRY_COMPARE(warnings->containing("lost the connection"), 1);
+        TRY_COMPARE(warnings->containing("lost the connection"), 1);
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QVERIFY(detector.windows.descendants(root()).isEmpty());
         QCOMPARE(warnings->lines.size(), 1);

@@ -1,0 +1,64 @@
+#pragma once
+// Time in tests that hold on a loaded machine, where the machine's other work
+// takes the processor from the test, and from the programs it starts, for
+// long stretches.
+//
+//     QVERIFY2(kwin.start(), ...);                       // waits up to TimeBounds::startMs
+//     TRY_VERIFY(kwin.isScriptLoaded(name));             // an outside program's answer
+//     const qint64 spent = TimeBounds::threadCpuMs();    // what a step costs the GUI thread
+//     QVERIFY(TimeBounds::shortestRunMs([&] { windows.topLevelWindows(); }) < listWaitMs);
+//
+// A bound on a duration either measures what the program controls (its own
+// thread's processor time) or lies far from the expected value: below the
+// time limit that a faulty step would wait out, never just above what a step
+// takes on an idle machine.
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+#include <QTest>
+
+#include <ctime>
+
+namespace TimeBounds {
+
+// How long a test waits for a program it starts (a desktop, a bus daemon, an
+// X server) to come up: ten times what one takes on a loaded machine.
+constexpr int startMs = 120000;
+
+// How long a test waits for what an outside program does in answer (a
+// window shown, the focus moved, a script loaded): ten times a loaded
+// machine's time. A wait that ends sooner costs nothing.
+constexpr int answerMs = 60000;
+
+// The calling thread's own processor time: the time the machine's other work
+// takes from it does not count.
+inline qint64 threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// The shortest wall-clock time of several runs of step: a step that waits out
+// a time limit waits it each time, while a loaded machine delays some runs of
+// one that does not wait, not all of them.
+template <typename Step>
+qint64 shortestRunMs(Step step, int runs = 5)
+{
+    qint64 shortest = -1;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        step();
+        const qint64 took = clock.elapsed();
+        shortest = shortest < 0 ? took : qMin(shortest, took);
+    }
+    return shortest;
+}
+
+} // namespace TimeBounds
+
+// QTRY_VERIFY and QTRY_COMPARE for what an outside program does.
+#define TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, TimeBounds::answerMs)
+#define TRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, TimeBounds::answerMs)
+#define TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, TimeBounds::answerMs)
