@@ -121,7 +121,8 @@ public:
     {
         QProcess message;
         message.start("swaymsg", {"-s", m_socket, "-q", text});
-        return message.waitForFinished(TimeBounds::answerMs) && message.exitStatus() == QProcess::NormalExit && message.exitCode() == 0;
+        return message.waitForFinished(TimeBounds::answerMs) && message.exitStatus() == QProcess::NormalExit
+               && message.exitCode() == 0;
     }
     // Starts a shell command line as the compositor's user, with its environment.
     bool exec(const QString &commandLine) const { return command("exec " + commandLine); }

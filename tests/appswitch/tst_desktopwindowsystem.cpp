@@ -11,7 +11,6 @@
 #include "TimeBounds.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -181,10 +180,9 @@ private slots:
             const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
             QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
             QVERIFY(::kill(pid_t(slow.processId()), SIGSTOP) == 0);
-            QElapsedTimer clock;
-            clock.start();
+            const TimeBounds::Clock clock;
             windows->startWatching();
-            const qint64 waited = clock.elapsed();
+            const qint64 waited = clock.ownMs();
             ::kill(pid_t(slow.processId()), SIGCONT);
             QCOMPARE(windows->chosenName(), QString("X11"));
             // The probe's own short limit, not a D-Bus call's 25 s.
@@ -295,11 +293,10 @@ private slots:
             const QDBusConnection connection = QDBusConnection::connectToBus(stalled.address(), "stalled");
             QVERIFY(connection.isConnected());
             QVERIFY(::kill(pid_t(stalled.processId()), SIGSTOP) == 0);
-            QElapsedTimer clock;
-            clock.start();
+            const TimeBounds::Clock clock;
             const bool found = desktop == "KWin" ? KWinWindowSystem::available(connection)
                                                  : GnomeShellWindowSystem::available(connection);
-            const qint64 waited = clock.elapsed();
+            const qint64 waited = clock.ownMs();
             // The next desktop's probe does not wait out the 40 ms again.
             bool foundNext = false;
             const qint64 waitedNext = TimeBounds::shortestRunMs([&] {

@@ -279,7 +279,8 @@ private slots:
         tray->buildTrayMenu({"Auto Profile Switching", "Global"}, 1);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString("the window opened after %1 ms").arg(clock.elapsed())));
+        // Far below a D-Bus call's 25 s, which waiting for the watcher would take.
+        QVERIFY2(clock.elapsed() < 12000, qPrintable(QString("the window opened after %1 ms").arg(clock.elapsed())));
         QVERIFY(!tray->icon());
         QVERIFY(watcher->items().isEmpty());
 

@@ -260,9 +260,10 @@ private slots:
             const int before = changed.count();
             if (!shell->activate(pid))
                 return 0;
-            if (!QTest::qWaitFor([&] {
-                    return changed.count() > before && windows.windowProcessId(changed.last().at(0).toUInt()) == pid;
-                }, TimeBounds::answerMs))
+            const auto announced = [&] {
+                return changed.count() > before && windows.windowProcessId(changed.last().at(0).toUInt()) == pid;
+            };
+            if (!QTest::qWaitFor(announced, TimeBounds::answerMs))
                 return 0;
             return changed.last().at(0).value<WindowSystem::WindowId>();
         };

@@ -8,14 +8,15 @@
 //     const qint64 spent = TimeBounds::threadCpuMs();    // what a step costs the GUI thread
 //     QVERIFY(TimeBounds::shortestRunMs([&] { windows.topLevelWindows(); }) < listWaitMs);
 //
-// A bound on a duration either measures what the program controls (its own
-// thread's processor time) or lies far from the expected value: below the
-// time limit that a faulty step would wait out, never just above what a step
-// takes on an idle machine.
+// A bound on a duration measures what the program controls (its thread's
+// processor time, or its time less the waits for a processor) or lies far
+// from the expected value: below the time limit that a faulty step would
+// wait out, never just above what a step takes on an idle machine.
 
 #include <QElapsedTimer>
-#include <QtGlobal>
+#include <QFile>
 #include <QTest>
+#include <QtGlobal>
 
 #include <ctime>
 
@@ -39,18 +40,53 @@ inline qint64 threadCpuMs()
     return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// The shortest wall-clock time of several runs of step: a step that waits out
-// a time limit waits it each time, while a loaded machine delays some runs of
-// one that does not wait, not all of them.
-template <typename Step>
+// A step's time on the wall clock, and its own: the wall-clock time less the
+// time the calling thread waited for a processor (the kernel's schedstat),
+// which is the step's work and its own waits, however busy the machine. A
+// busy machine only lengthens the wall-clock time, so a lower bound holds for
+// it; an upper bound holds for the own time.
+//
+//     TimeBounds::Clock clock;
+//     device->sendProfilesToMouse();
+//     QVERIFY(clock.ownMs() < MouseFunctions::replyTimeoutMs);   // sat out no time-out
+class Clock
+{
+public:
+    Clock() { start(); }
+    void start()
+    {
+        m_queuedAtStart = queuedNs();
+        m_wall.start();
+    }
+    qint64 wallMs() const { return m_wall.elapsed(); }
+    qint64 ownMs() const { return wallMs() - (queuedNs() - m_queuedAtStart) / 1000000; }
+
+private:
+    // Nanoseconds this thread has waited for a processor; 0 where the kernel does not tell.
+    static qint64 queuedNs()
+    {
+        QFile stat(QStringLiteral("/proc/thread-self/schedstat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = stat.readAll().split(' ');
+        return fields.size() >= 2 ? fields.at(1).toLongLong() : 0;
+    }
+
+    QElapsedTimer m_wall;
+    qint64 m_queuedAtStart = 0;
+};
+
+// The shortest own time (Clock) of several runs of step: a step that waits
+// out a time limit waits it each time, while what the kernel does not tell
+// of a busy machine delays some runs of one that does not wait, not all.
+template<typename Step>
 qint64 shortestRunMs(Step step, int runs = 5)
 {
     qint64 shortest = -1;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+        const Clock clock;
         step();
-        const qint64 took = clock.elapsed();
+        const qint64 took = clock.ownMs();
         shortest = shortest < 0 ? took : qMin(shortest, took);
     }
     return shortest;
