@@ -136,9 +136,9 @@ private slots:
 
         ForegroundWrapper::instance()->stop();
         focus(turns.at(0));
+        TRY_COMPARE(detector.windows.activeWindow(), turns.at(0));
         QTest::qWait(300);
         QCOMPARE(announced.count(), 4);
-        QCOMPARE(detector.windows.activeWindow(), turns.at(0));
     }
 
     // The chooser's probe: SWAYSOCK names a socket that takes a connection.

@@ -176,9 +176,9 @@ private slots:
 
         ForegroundWrapper::instance()->stop();
         activate(other);
+        TRY_COMPARE(detector.windows.activeWindow(), other);
         QTest::qWait(300);
         QCOMPARE(announced.count(), 2);
-        QCOMPARE(detector.windows.activeWindow(), other);
     }
 
     // A program in a PID namespace of its own (a sandbox, a container) sets

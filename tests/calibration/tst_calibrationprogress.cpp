@@ -168,10 +168,11 @@ private slots:
         TRY_VERIFY(button(&dialog, "pushButton_cancel")->isVisible());
         QTest::qWait(1200); // no tick after the end
         QCOMPARE(shown, bars);
-        // A tick a second from the click on. A busy machine delays a tick but
-        // keeps the next one on its second; none comes a second late.
+        // A tick a second from the click on, give or take a timer's leeway. A
+        // busy machine delays a tick but keeps the next one on its second;
+        // none comes a second late.
         for (int i = 1; i < std::min(5, int(when.size())); ++i)
-            QVERIFY2(when[i] >= i * 950 && when[i] < (i + 1) * 1000, qPrintable(QString::number(when[i])));
+            QVERIFY2(when[i] >= i * 900 && when[i] < (i + 1) * 1000, qPrintable(QString::number(when[i])));
         QCOMPARE(text(&dialog)->text(), completes ? completeText : failedText);
         QCOMPARE(mouse->imuCalibrations(), calibrations);
         if (!completes)

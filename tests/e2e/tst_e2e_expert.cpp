@@ -35,6 +35,7 @@
 #include "SampleModel.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "TummyButton.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
@@ -203,7 +204,7 @@ DialogAnswerer::Answer tickProfiles(const QStringList &names, const std::functio
 class DialogSequence
 {
 public:
-    explicit DialogSequence(QList<DialogAnswerer::Answer> answers, int timeoutMs = 20000)
+    explicit DialogSequence(QList<DialogAnswerer::Answer> answers, int timeoutMs = TimeBounds::answerMs)
         : m_answers(std::move(answers))
         , m_total(int(m_answers.size()))
         , m_timeout(timeoutMs)

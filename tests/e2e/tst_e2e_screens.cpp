@@ -17,6 +17,7 @@
 #include "QuickConfig.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
+#include "TimeBounds.h"
 #include "WindowFit.h"
 #include "SimpleView.h"
 #include "WidgetDriver.h"
@@ -84,7 +85,7 @@ void verifyFrameInside(const QWidget *window)
             return availableArea(window).contains(window->frameGeometry()) && !native.isEmpty()
                    && workArea.contains(native);
         },
-        5000);
+        TimeBounds::answerMs);
     const QRect frame = window->frameGeometry();
     const QRect area = availableArea(window);
     QVERIFY2(area.contains(frame),
@@ -237,7 +238,7 @@ private slots:
             const auto *middle = expert->findChild<QScrollArea *>("scrollArea_middle");
             QVERIFY(middle);
             // Once the layouts have caught up with the window's last size.
-            QTRY_VERIFY_WITH_TIMEOUT(!middle->horizontalScrollBar()->isVisible(), 5000);
+            TRY_VERIFY(!middle->horizontalScrollBar()->isVisible());
         }
         for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
             verifyReachable(expert, button);

@@ -13,6 +13,7 @@
 // from the expected value: below the time limit that a faulty step would
 // wait out, never just above what a step takes on an idle machine.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
@@ -75,6 +76,14 @@ private:
     QElapsedTimer m_wall;
     qint64 m_queuedAtStart = 0;
 };
+
+// Waits ms at least, and runs the timers that fell due meanwhile: on a busy
+// machine QTest::qWait() may end before it ran a timer due well before its end.
+inline void waitPast(int ms)
+{
+    QTest::qWait(ms);
+    QCoreApplication::processEvents();
+}
 
 // The shortest own time (Clock) of several runs of step: a step that waits
 // out a time limit waits it each time, while what the kernel does not tell
