@@ -170,7 +170,7 @@ private slots:
             ExpertView *view = run.app()->expert();
             QVERIFY(WidgetDriver::click(view, "pushButton_settings"));
             LinkedApps *links = view->profilesView()->currentPage()->linkedApps();
-            QTRY_VERIFY(links->isVisible());
+            TRY_VERIFY(links->isVisible());
             DialogAnswerer link(checkLink, 10000);
             QVERIFY(WidgetDriver::click(links, "pushButton_add"));
             QVERIFY(link.answered());

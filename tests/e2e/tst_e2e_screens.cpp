@@ -187,8 +187,8 @@ private slots:
         SceneDriver::click(graphics, *point);
         QCOMPARE(scene->mode(), int(MouseView::QuickEditor));
         QCOMPARE(scene->selectedId(), int(MouseSceneLayout::RightButton));
-        QTRY_VERIFY(scene->editor()->isVisible());
-        QTRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
+        TRY_VERIFY(scene->editor()->isVisible());
+        TRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
         shot(run, "2-editor");
 
         // The information pop-up beside its side-bar button, inside the
@@ -200,7 +200,7 @@ private slots:
                 info = window;
         }
         QVERIFY(info);
-        QTRY_VERIFY(info->isVisible());
+        TRY_VERIFY(info->isVisible());
         shot(run, "3-information");
         verifyFrameInside(info);
         info->close();
