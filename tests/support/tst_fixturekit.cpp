@@ -82,13 +82,11 @@ private slots:
         std::atomic<bool> stop{false};
         std::thread busy([&] {
             pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-            while (!stop) {
-            }
+            while (!stop) {}
         });
         const TimeBounds::Clock shared;
         const qint64 start = TimeBounds::threadCpuMs();
-        while (TimeBounds::threadCpuMs() - start < 200) {
-        }
+        while (TimeBounds::threadCpuMs() - start < 200) {}
         const qint64 wall = shared.wallMs();
         const qint64 own = shared.ownMs();
         stop = true;
