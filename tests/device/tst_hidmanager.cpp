@@ -344,7 +344,7 @@ private slots:
         rig.node.closeDevice();
         QElapsedTimer timer;
         timer.start();
-        while (rig.manager->isReading() && timer.elapsed() < 5000)
+        while (rig.manager->isReading() && timer.elapsed() < TimeBounds::answerMs)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         QVERIFY(!rig.manager->isReading());
         QTest::ignoreMessage(QtInfoMsg, "HIDManager: mouse removal, PID: 20");
