@@ -13,6 +13,7 @@
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -243,24 +244,35 @@ private slots:
         qputenv("XAUTHORITY", kwin.x11Authority());
         xcb_connection_t *x = xcb_connect(kwin.x11Display().constData(), nullptr);
         qunsetenv("XAUTHORITY");
+        const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
         QVERIFY(!xcb_connection_has_error(x));
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
         const xcb_window_t nameless = xcb_generate_id(x);
         xcb_create_window(x, XCB_COPY_FROM_PARENT, nameless, screen->root, 0, 0, 100, 100, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        // A title, by which the test can give it the focus; still no process.
+        const QByteArray title = "nameless";
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, nameless, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            quint32(title.size()), title.constData());
         xcb_map_window(x, nameless);
         xcb_flush(x);
 
-        // KWin gives the new window the focus; on a loaded machine its
-        // XWayland takes a while to hand the window over.
-        TRY_COMPARE(changes.size(), 1);
+        // KWin gives the new window the focus once its XWayland has handed
+        // it over; a busy KWin may not, and then the test gives it, as the
+        // user would.
+        const auto focused = [&] {
+            if (changes.isEmpty())
+                kwin.activate(QString::fromLatin1(title));
+            return !changes.isEmpty();
+        };
+        TRY_VERIFY(focused());
+        QCOMPARE(changes.size(), 1);
         const auto window = changes.at(0).at(0).value<WindowSystem::WindowId>();
         QVERIFY(window != 0);
         QCOMPARE(detector.windows.activeWindow(), window);
         QCOMPARE(detector.windows.windowProcessId(window), 0u);
         QTest::qWait(100);
         QVERIFY(announced.isEmpty());
-        xcb_disconnect(x);
         ForegroundWrapper::instance()->stop();
     }
 
