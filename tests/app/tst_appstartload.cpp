@@ -184,7 +184,7 @@ private slots:
         for (const bool shown : {false, true}) {
             HomedStart normal(QString(), shown, bus.address());
             normal.startLimited(leaksAllowed);
-            QVERIFY2(QTest::qWaitFor([&] { return normal.cameUp(); }, 30000), normal.log().constData());
+            QVERIFY2(QTest::qWaitFor([&] { return normal.cameUp(); }, TimeBounds::startMs), normal.log().constData());
             // The threads the update check and the read of the profiles make.
             QVERIFY(QTest::qWaitFor([&] { return normal.log().contains("SWUpdate: netReply error"); },
                                     TimeBounds::answerMs));

@@ -428,6 +428,13 @@ private slots:
         const QString entry = desktopEntry();
         QVERIFY(!entry.isEmpty());
         const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
+        // The shell gives up on a launch 15 s after it began: ended sooner,
+        // the window's showing ended it, however long a busy machine took.
+        const auto endedBeforeTheShellGaveUp = [&](const TimeBounds::Clock &launched) {
+            TRY_COMPARE(gnome->eval(launches), QString("0"));
+            QVERIFY2(launched.wallMs() < 15000, qPrintable(QString::number(launched.wallMs())));
+        };
+        TimeBounds::Clock launched;
         QVERIFY(launchThroughShell(entry));
         const QString programPid =
             QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
@@ -448,19 +455,20 @@ private slots:
                         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
                         return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
                     },
-                    20000);
+                    TimeBounds::answerMs);
             }
         };
         const Ending program{pid_t(gnome->eval(programPid).toInt())};
         TRY_COMPARE(display->activeClass(), programClass);
-        // The shell gives up on a launch after 15 s.
-        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+        endedBeforeTheShellGaveUp(launched);
+        QVERIFY(!QTest::currentTestFailed());
 
         QProcess other;
         otherInFront(other);
+        launched.start();
         QVERIFY(launchThroughShell(entry));
         TRY_COMPARE(display->activeClass(), programClass);
-        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+        endedBeforeTheShellGaveUp(launched);
 
         other.kill();
         other.waitForFinished();

@@ -523,7 +523,8 @@ private slots:
                                                   | QFile::ReadOther | QFile::ExeOther));
         auto program = startAsPlainUser({"hide"}, withoutRuntimeFolder());
         // Written at the end of the start, outside the configuration folder.
-        const bool started = QTest::qWaitFor([] { return QFile::exists(ProgramRun::autostartPath()); }, 20000);
+        const bool started =
+            QTest::qWaitFor([] { return QFile::exists(ProgramRun::autostartPath()); }, TimeBounds::answerMs);
         const bool running = program->state() == QProcess::Running;
         if (running)
             stop(*program);

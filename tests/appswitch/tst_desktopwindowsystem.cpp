@@ -225,7 +225,7 @@ private slots:
         windows->prepareWindowList();
         QCOMPARE(windows->chosenName(), QString("X11"));
         QCOMPARE(desktop.made->listPreparations(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(windows->chosenName(), QString("first"), 8000);
+        TRY_COMPARE(windows->chosenName(), QString("first"));
         QCOMPARE(desktop.made->listPreparations(), 1);
         QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{10});
     }

@@ -306,7 +306,7 @@ bool HeadlessGnomeShell::hideOverview()
 {
     const QString script =
         QStringLiteral("!Main.layoutManager._startingUp && (Main.overview.hide(), !Main.overview.visible)");
-    return QTest::qWaitFor([&] { return eval(script) == QLatin1String("true"); }, 30000);
+    return QTest::qWaitFor([&] { return eval(script) == QLatin1String("true"); }, TimeBounds::answerMs);
 }
 
 bool HeadlessGnomeShell::setExtensionEnabled(const QString &uuid, bool enable)
