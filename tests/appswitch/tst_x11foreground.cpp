@@ -219,13 +219,13 @@ private slots:
             window.waitForFinished();
         });
         xcb_window_t shown = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((shown = windowOf(name.toLatin1())) != 0, 60000);
+        TRY_VERIFY((shown = windowOf(name.toLatin1())) != 0);
 
         Detector detector(settingsPath());
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         ForegroundWrapper::instance()->start();
         activate(shown);
-        QTRY_COMPARE(announced.count(), 1);
+        TRY_COMPARE(announced.count(), 1);
         QCOMPARE(announced.at(0).at(0).toString(), name);
         const quint32 pid = detector.windows.windowProcessId(shown);
         QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());

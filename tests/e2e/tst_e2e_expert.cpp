@@ -698,17 +698,17 @@ private slots:
         const QString activeBefore = view()->activeProfileBox()->currentText();
         QWidget *shown = openPopup(popup);
         QVERIFY2(shown, qPrintable(popup));
-        QTRY_VERIFY(shown->isVisible());
+        TRY_VERIFY(shown->isVisible());
         // The key goes where the toolkit sends it, which is the pop-up only
         // when it took the keyboard.
-        QTRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle()
-                    || QApplication::activePopupWidget() == shown);
+        TRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle()
+                   || QApplication::activePopupWidget() == shown);
         QPointer<QWidget> focusBefore = view()->focusWidget();
         shot(QStringLiteral("4b-%1-open").arg(QTest::currentDataTag()));
 
         QVERIFY(WidgetDriver::pressKeys("Esc"));
-        QTRY_VERIFY(!shown->isVisible());
-        QTRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
+        TRY_VERIFY(!shown->isVisible());
+        TRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
         QCOMPARE(QApplication::focusWidget(), focusBefore.data());
         // Nothing was chosen.
         QCOMPARE(globalButtonMappingName(0), mappingBefore);
