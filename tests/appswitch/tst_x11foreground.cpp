@@ -20,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -181,6 +183,30 @@ private slots:
         QCOMPARE(announced.count(), 2);
     }
 
+    // A focus change asked for once watching has started is told, though the
+    // server takes the requests of its clients in no fixed order: here it
+    // serves the test's connection alone until the change is done.
+    void aFocusChangeJustAfterWatchingStartsIsTold()
+    {
+        Detector detector(settingsPath());
+        const xcb_window_t window = createWindow(root(), quint32(application.processId()));
+        QCOMPARE(detector.windows.windowProcessId(window), quint32(application.processId())); // connected
+        QSignalSpy changes(&detector.windows, &WindowSystem::activeWindowChanged);
+        xcb_grab_server(wm);
+        sync();
+        std::thread release([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            xcb_ungrab_server(wm);
+            xcb_flush(wm);
+        });
+        detector.windows.startWatching();
+        activate(window);
+        release.join();
+        TRY_COMPARE(changes.count(), 1);
+        QCOMPARE(detector.windows.activeWindow(), WindowSystem::WindowId(window));
+        detector.windows.stopWatching();
+    }
+
     // A program in a PID namespace of its own (a sandbox, a container) sets
     // its id in there as _NET_WM_PID; the detector names it by the process
     // the X server knows as the window's client.
@@ -219,7 +245,7 @@ private slots:
             window.waitForFinished();
         });
         xcb_window_t shown = 0;
-        TRY_VERIFY((shown = windowOf(name.toLatin1())) != 0);
+        QTRY_VERIFY_WITH_TIMEOUT((shown = windowOf(name.toLatin1())) != 0, TimeBounds::startMs);
 
         Detector detector(settingsPath());
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);

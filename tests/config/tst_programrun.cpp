@@ -59,7 +59,7 @@ private slots:
         QCOMPARE(run.state(), QProcess::Running);
 
         ::kill(pid_t(run.processId()), SIGTERM);
-        QVERIFY(run.waitForFinished(TimeBounds::answerMs));
+        QVERIFY(run.waitForFinished(TimeBounds::startMs));
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, report().constData());
         QCOMPARE(readFile(config + "/autosave.kvlf"), working);
         const QByteArray log = readFile(config + "/log.txt");

@@ -29,8 +29,10 @@ constexpr int startMs = 120000;
 
 // How long a test waits for what an outside program does in answer (a
 // window shown, the focus moved, a script loaded): ten times a loaded
-// machine's time. A wait that ends sooner costs nothing.
-constexpr int answerMs = 60000;
+// machine's time. A wait that ends sooner costs nothing; one of the TRY_
+// macros below that fails reports after three times this, as the toolkit
+// looks as long again twice to tell whether more time would have done.
+constexpr int answerMs = 30000;
 
 // The calling thread's own processor time: the time the machine's other work
 // takes from it does not count.
