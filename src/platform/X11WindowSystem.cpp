@@ -272,6 +272,7 @@ void X11WindowSystem::startWatching()
         connect(notifier, &QSocketNotifier::activated, this, &X11WindowSystem::readEvents);
     }
     notifier->setEnabled(true);
+    readQueuedEventsLater();
 }
 
 void X11WindowSystem::stopWatching()
@@ -288,8 +289,16 @@ void X11WindowSystem::stopWatching()
 void X11WindowSystem::setRootEventMask(bool watch)
 {
     const uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE : XCB_EVENT_MASK_NO_EVENT;
-    xcb_change_window_attributes(x->connection, x->root, XCB_CW_EVENT_MASK, &mask);
-    xcb_flush(x->connection);
+    if (!watch) {
+        xcb_change_window_attributes(x->connection, x->root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(x->connection);
+        return;
+    }
+    // Waited for: the server takes the requests of its clients in no fixed
+    // order, and a focus change another client asks for once watching has
+    // started must not come before it.
+    std::free(xcb_request_check(
+        x->connection, xcb_change_window_attributes_checked(x->connection, x->root, XCB_CW_EVENT_MASK, &mask)));
 }
 
 void X11WindowSystem::readEvents()

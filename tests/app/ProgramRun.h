@@ -4,6 +4,8 @@
 // its update check pointed at a loopback address, and read back through its
 // log and settings files.
 
+#include "TimeBounds.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -41,7 +43,7 @@ inline int countInLog(const QByteArray &text)
     return log().count(text);
 }
 
-inline bool waitForLog(const QByteArray &text, int count = 1, int timeoutMs = 20000)
+inline bool waitForLog(const QByteArray &text, int count = 1, int timeoutMs = TimeBounds::startMs)
 {
     return QTest::qWaitFor([&] { return countInLog(text) >= count; }, timeoutMs);
 }
@@ -69,7 +71,7 @@ inline std::unique_ptr<QProcess> start(const QStringList &arguments,
     process->start(program, arguments);
     // Its state is Running from here on (a fast start may log before the
     // start is seen otherwise); a start that fails shows in the checks.
-    process->waitForStarted(20000);
+    process->waitForStarted(TimeBounds::startMs);
     return process;
 }
 
@@ -77,7 +79,7 @@ inline std::unique_ptr<QProcess> start(const QStringList &arguments,
 inline void stop(QProcess &process)
 {
     process.terminate();
-    QVERIFY(process.waitForFinished(20000));
+    QVERIFY(process.waitForFinished(TimeBounds::answerMs));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
 }

@@ -25,6 +25,7 @@
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "StartPictures.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 #include "WindowClosing.h"
 
@@ -124,7 +125,7 @@ private:
     {
         QSignalSpy connected(MouseFunctions::instance(), &MouseFunctions::mouseConnect);
         fixture->mouse()->plugIn();
-        QVERIFY(connected.wait(5000));
+        QVERIFY(connected.wait(TimeBounds::answerMs));
         QTRY_COMPARE(fixture->mouse()->pendingReports(), 0);
         QCoreApplication::processEvents();
     }

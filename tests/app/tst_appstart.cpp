@@ -2,6 +2,7 @@
 // hidden start from the autostart entry, and the arguments that are not one.
 #include "ProgramRun.h"
 #include "TestHttpServer.h"
+#include "TimeBounds.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -37,7 +38,7 @@ private slots:
         auto program = start({}, withServer());
         QVERIFY(waitForLog("Opening Window in Simple Mode"));
         QVERIFY(log().contains("Start \"Corvanelle R7 Control Panel\" \"3.0.9.1\""));
-        QTRY_VERIFY_WITH_TIMEOUT(server.requestedPaths().contains("/vesk/public/linux/R7Driver.json"), 20000);
+        TRY_VERIFY(server.requestedPaths().contains("/vesk/public/linux/R7Driver.json"));
 
         QSettings settings(settingsPath(), QSettings::IniFormat);
         const QVariantMap firstRun{{"AdminAppDetection", false},
@@ -79,7 +80,7 @@ private slots:
         QCOMPARE(countInLog("App: no X display (DISPLAY is unset); foreground applications are not detected"), 1);
 
         auto second = start({});
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(TimeBounds::answerMs));
         QCOMPARE(second->exitCode(), 0);
         QVERIFY(waitForLog("App: showActiveView"));
         QVERIFY(waitForLog("Opening Window in Simple Mode"));

@@ -5,6 +5,7 @@
 #include "PrivateSessionBus.h"
 #include "ProgramRun.h"
 #include "TestFiles.h"
+#include "TimeBounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -153,7 +154,7 @@ private slots:
         auto program = start({}, preloaded);
         QVERIFY2(waitForLog("Opening Window in"), log().constData());
         QVERIFY(waitForLog("ExpertView: loadSaveFile():"));
-        QTRY_COMPARE_WITH_TIMEOUT(readFile(newestBackupPath()), working, 20000);
+        TRY_COMPARE(readFile(newestBackupPath()), working);
         QCOMPARE(countInLog("ConfigFile: no thread could be made for the start's read"), 1);
         QCOMPARE(program->state(), QProcess::Running);
         stop(*program);
@@ -183,9 +184,10 @@ private slots:
         for (const bool shown : {false, true}) {
             HomedStart normal(QString(), shown, bus.address());
             normal.startLimited(leaksAllowed);
-            QVERIFY2(QTest::qWaitFor([&] { return normal.cameUp(); }, 30000), normal.log().constData());
+            QVERIFY2(QTest::qWaitFor([&] { return normal.cameUp(); }, TimeBounds::startMs), normal.log().constData());
             // The threads the update check and the read of the profiles make.
-            QVERIFY(QTest::qWaitFor([&] { return normal.log().contains("SWUpdate: netReply error"); }, 20000));
+            QVERIFY(QTest::qWaitFor([&] { return normal.log().contains("SWUpdate: netReply error"); },
+                                    TimeBounds::answerMs));
             stop(*normal.process);
             most[shown] = normal.threadsMade();
             QVERIFY(most[shown] > 0);
@@ -196,10 +198,9 @@ private slots:
             for (int limit = 0; limit <= most[shown]; ++limit)
                 waiting.emplace_back(QString::number(limit), shown, bus.address());
         }
-        // Generous for a loaded machine; a start that waits for a thread
-        // that was never made waits for ever.
-        constexpr int upOrEndedMs = 30000;
-        constexpr int endedMs = 15000;
+        // A start that waits for a thread that was never made waits for ever.
+        constexpr int upOrEndedMs = TimeBounds::startMs;
+        constexpr int endedMs = TimeBounds::answerMs;
         constexpr int sideBySide = 6;
         const QByteArray endedLine = "Start: no thread could be made for";
         QStringList failures;
@@ -211,7 +212,7 @@ private slots:
                      start.log().right(1500).constData());
             if (start.process->state() != QProcess::NotRunning) {
                 start.process->kill();
-                start.process->waitForFinished(5000);
+                start.process->waitForFinished(TimeBounds::answerMs);
             }
         };
         auto next = waiting.begin();

@@ -10,6 +10,7 @@
 #include "OpenboxDesktop.h"
 #include "PrivateSway.h"
 #include "ProgramRun.h"
+#include "TimeBounds.h"
 
 #include <QDir>
 #include <QProcess>
@@ -253,7 +254,7 @@ class TestProgramWindow : public QObject
             xcb_disconnect(connection);
             return ok;
         };
-        if (!QTest::qWaitFor(reachable, 10000))
+        if (!QTest::qWaitFor(reachable, TimeBounds::answerMs))
             return false;
         desktop = QProcessEnvironment();
         desktop.insert("DISPLAY", QString::fromLatin1(name));
@@ -322,7 +323,7 @@ class TestProgramWindow : public QObject
     void windowBehindAnother(std::unique_ptr<QProcess> &program, QProcess &other)
     {
         program = ProgramRun::start({}, environment());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        TRY_COMPARE(display->activeClass(), programClass);
         otherInFront(other);
     }
 
@@ -334,7 +335,7 @@ class TestProgramWindow : public QObject
         otherEnvironment.insert("ASAN_OPTIONS", "detect_leaks=0");
         other.setProcessEnvironment(otherEnvironment);
         other.start(R7_TEST_WINDOW, QStringList());
-        QTRY_VERIFY_WITH_TIMEOUT(!display->activeClass().isEmpty() && display->activeClass() != programClass, 20000);
+        TRY_VERIFY(!display->activeClass().isEmpty() && display->activeClass() != programClass);
         QTest::qWait(200);
         display->typeIntoActiveWindow();
         QTest::qWait(200);
@@ -346,7 +347,7 @@ class TestProgramWindow : public QObject
         if (!startupId.isEmpty())
             second.insert("DESKTOP_STARTUP_ID", QString::fromLatin1(startupId));
         auto process = ProgramRun::start({}, second);
-        QVERIFY(process->waitForFinished(20000));
+        QVERIFY(process->waitForFinished(TimeBounds::answerMs));
         QCOMPARE(process->exitCode(), 0);
     }
 
@@ -408,7 +409,7 @@ private slots:
         QProcess other;
         windowBehindAnother(program, other);
         secondStart(launch());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        TRY_COMPARE(display->activeClass(), programClass);
         // Where KWin looks for the window's desktop entry on X11.
         QCOMPARE(display->property(display->activeWindow(), display->atom("_KDE_NET_WM_DESKTOP_FILE")),
                  QByteArray("corvanelle-r7"));
@@ -427,12 +428,19 @@ private slots:
         const QString entry = desktopEntry();
         QVERIFY(!entry.isEmpty());
         const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
+        // The shell gives up on a launch 15 s after it began: ended sooner,
+        // the window's showing ended it, however long a busy machine took.
+        const auto endedBeforeTheShellGaveUp = [&](const TimeBounds::Clock &launched) {
+            TRY_COMPARE(gnome->eval(launches), QString("0"));
+            QVERIFY2(launched.wallMs() < 15000, qPrintable(QString::number(launched.wallMs())));
+        };
+        TimeBounds::Clock launched;
         QVERIFY(launchThroughShell(entry));
         const QString programPid =
             QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
                            ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
                 .arg(QString::fromLatin1(programClass));
-        QTRY_VERIFY_WITH_TIMEOUT(gnome->eval(programPid).toInt() > 0, 30000);
+        TRY_VERIFY(gnome->eval(programPid).toInt() > 0);
         // Started by the shell, ended by its process id whatever happens,
         // before the next case starts the program.
         struct Ending
@@ -447,19 +455,20 @@ private slots:
                         QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
                         return !stat.open(QIODevice::ReadOnly) || stat.readAll().contains(") Z ");
                     },
-                    20000);
+                    TimeBounds::answerMs);
             }
         };
         const Ending program{pid_t(gnome->eval(programPid).toInt())};
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
-        // The shell gives up on a launch after 15 s.
-        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+        TRY_COMPARE(display->activeClass(), programClass);
+        endedBeforeTheShellGaveUp(launched);
+        QVERIFY(!QTest::currentTestFailed());
 
         QProcess other;
         otherInFront(other);
+        launched.start();
         QVERIFY(launchThroughShell(entry));
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 20000);
-        QTRY_COMPARE_WITH_TIMEOUT(gnome->eval(launches), QString("0"), 5000);
+        TRY_COMPARE(display->activeClass(), programClass);
+        endedBeforeTheShellGaveUp(launched);
 
         other.kill();
         other.waitForFinished();
@@ -478,17 +487,17 @@ private slots:
         windowBehindAnother(program, other);
         const QByteArray line = "and sway kept the focus elsewhere";
         secondStart(launch());
-        QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
+        QVERIFY(ProgramRun::waitForLog(line, 1, TimeBounds::answerMs));
         QCOMPARE(ProgramRun::countInLog("with the start's activation token"), 1);
         secondStart(launch());
-        QVERIFY(ProgramRun::waitForLog("App: showActiveView", 3, 10000));
+        QVERIFY(ProgramRun::waitForLog("App: showActiveView", 3, TimeBounds::answerMs));
         QTest::qWait(2500);
         QCOMPARE(ProgramRun::countInLog(line), 1);
         QVERIFY(display->activeClass() != programClass);
 
         QVERIFY(sway->command("focus_on_window_activation focus"));
         secondStart(launch());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+        TRY_COMPARE(display->activeClass(), programClass);
         QVERIFY(sway->command("focus_on_window_activation urgent"));
         end(program, other);
     }
@@ -499,19 +508,19 @@ private slots:
     {
         useOpenbox();
         auto program = ProgramRun::start({}, environment());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        TRY_COMPARE(display->activeClass(), programClass);
         const xcb_window_t window = display->activeWindow();
         QCOMPARE(display->wmState(window), 1);
         display->close(window);
-        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 3, 10000);
+        TRY_COMPARE(display->wmState(window), 3);
 
         display->ownTrayArea();
-        QVERIFY(ProgramRun::waitForLog("the desktop's tray is there now", 1, 10000));
+        QVERIFY(ProgramRun::waitForLog("the desktop's tray is there now", 1, TimeBounds::answerMs));
         secondStart(QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeWindow(), window, 10000);
+        TRY_COMPARE(display->wmState(window), 1);
+        TRY_COMPARE(display->activeWindow(), window);
         display->close(window);
-        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
+        TRY_COMPARE(display->wmState(window), 0);
         ProgramRun::stop(*program);
     }
 
@@ -521,17 +530,17 @@ private slots:
     {
         useOpenbox();
         auto program = ProgramRun::start({}, environment());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        TRY_COMPARE(display->activeClass(), programClass);
         const xcb_window_t window = display->activeWindow();
         display->makeFullScreen(window);
-        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        TRY_VERIFY(display->isFullScreen(window));
         // The program hears of it after the test does.
         QTest::qWait(1000);
         display->close(window);
-        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 3, 10000);
+        TRY_COMPARE(display->wmState(window), 3);
         secondStart(QByteArray());
-        QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(display->isFullScreen(window), 10000);
+        TRY_COMPARE(display->wmState(window), 1);
+        TRY_VERIFY(display->isFullScreen(window));
         // And stays so.
         QTest::qWait(1000);
         QVERIFY(display->isFullScreen(window));
@@ -548,16 +557,16 @@ private slots:
         QVERIFY(useSway());
         const QByteArray line = "starting the program again brings the window back";
         auto program = ProgramRun::start({}, environment());
-        QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 30000);
+        TRY_COMPARE(display->activeClass(), programClass);
         const xcb_window_t window = display->activeWindow();
         for (int close = 1; close <= 2; ++close) {
             display->close(window);
-            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 0, 10000);
-            QVERIFY(ProgramRun::waitForLog(line, 1, 10000));
+            TRY_COMPARE(display->wmState(window), 0);
+            QVERIFY(ProgramRun::waitForLog(line, 1, TimeBounds::answerMs));
             QCOMPARE(program->state(), QProcess::Running);
             secondStart(QByteArray());
-            QTRY_COMPARE_WITH_TIMEOUT(display->wmState(window), 1, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(display->activeClass(), programClass, 10000);
+            TRY_COMPARE(display->wmState(window), 1);
+            TRY_COMPARE(display->activeClass(), programClass);
         }
         QCOMPARE(ProgramRun::countInLog(line), 1);
         ProgramRun::stop(*program);

@@ -3,6 +3,7 @@
 // signals itself, in this process, under a flood of them.
 #include "ProgramRun.h"
 #include "QuitOnSignal.h"
+#include "TimeBounds.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,7 @@ private slots:
         QVERIFY(brokenWorkingFile ? waitForTheBox() : waitForLog("INFO - Start"));
         ::kill(pid_t(program->processId()), SIGTERM);
         // Generous for a loaded machine; left alone, the box waits for ever.
-        QVERIFY2(program->waitForFinished(10000), log().constData());
+        QVERIFY2(program->waitForFinished(TimeBounds::answerMs), log().constData());
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
     }
@@ -101,11 +102,11 @@ private slots:
         QVERIFY(waitForTheBox());
         const auto pid = pid_t(program->processId());
         ::kill(pid, SIGSTOP);
-        QTRY_VERIFY_WITH_TIMEOUT(isStopped(pid), 20000);
+        TRY_VERIFY(isStopped(pid));
         ::kill(pid, SIGINT);
         ::kill(pid, SIGTERM);
         ::kill(pid, SIGCONT);
-        QVERIFY2(program->waitForFinished(20000), log().constData());
+        QVERIFY2(program->waitForFinished(TimeBounds::answerMs), log().constData());
         QCOMPARE(program->exitStatus(), QProcess::CrashExit);
         QVERIFY2(program->exitCode() == SIGTERM || program->exitCode() == SIGINT,
                  qPrintable(QString::number(program->exitCode())));

@@ -2,6 +2,7 @@
 #include "ProcessLock.h"
 #include "ProgramRun.h"
 #include "SingleInstanceGuard.h"
+#include "TimeBounds.h"
 #include "UserPrivateFolder.h"
 #include "UserSharedMemory.h"
 #include "X11Activation.h"
@@ -206,7 +207,7 @@ std::unique_ptr<QProcess> startAsPlainUser(const QStringList &arguments,
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setProcessEnvironment(environment);
     process->start(R7_APP_EXECUTABLE, arguments);
-    process->waitForStarted(20000);
+    process->waitForStarted(TimeBounds::startMs);
     return process;
 }
 
@@ -245,7 +246,7 @@ private:
     {
         const int refusals = countInLog("Another instance runs (it holds the lock file ");
         auto second = start(arguments, environment);
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(TimeBounds::answerMs));
         QCOMPARE(second->exitStatus(), QProcess::NormalExit);
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(countInLog("Another instance runs (it holds the lock file "), refusals + 1);
@@ -448,12 +449,13 @@ private slots:
     void secondStartOpensTheFirstInstancesWindow()
     {
         auto first = start({"hide"});
-        QVERIFY(QTest::qWaitFor([&] { return countInLog("Autostart - launched minimized") == 1; }, 20000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return countInLog("Autostart - launched minimized") == 1; }, TimeBounds::answerMs));
         QCOMPARE(countInLog("App: showActiveView"), 0);
 
         expectRefused({});
         // The request, then the window's first opening in this run.
-        QVERIFY(ProgramRun::waitForLog("Opening Window in Simple Mode", 1, 5000));
+        QVERIFY(ProgramRun::waitForLog("Opening Window in Simple Mode", 1, TimeBounds::answerMs));
         QTest::qWait(400); // several more polls: still one request seen
         QCOMPARE(countInLog("App: showActiveView"), 2);
         QCOMPARE(first->state(), QProcess::Running);
@@ -521,12 +523,13 @@ private slots:
                                                   | QFile::ReadOther | QFile::ExeOther));
         auto program = startAsPlainUser({"hide"}, withoutRuntimeFolder());
         // Written at the end of the start, outside the configuration folder.
-        const bool started = QTest::qWaitFor([] { return QFile::exists(ProgramRun::autostartPath()); }, 20000);
+        const bool started =
+            QTest::qWaitFor([] { return QFile::exists(ProgramRun::autostartPath()); }, TimeBounds::answerMs);
         const bool running = program->state() == QProcess::Running;
         if (running)
             stop(*program);
         else
-            program->waitForFinished(20000);
+            program->waitForFinished(TimeBounds::answerMs);
         QFile::setPermissions(config, before);
         QVERIFY2(started && running, qPrintable(QStringLiteral("ended with %1").arg(program->exitCode())));
     }
@@ -635,7 +638,7 @@ private slots:
         auto first = startAsPlainUser({"hide"});
         QVERIFY(waitForStart(1));
         auto second = startAsPlainUser({"hide"});
-        QVERIFY(second->waitForFinished(20000));
+        QVERIFY(second->waitForFinished(TimeBounds::answerMs));
         QCOMPARE(second->exitCode(), 0);
         QCOMPARE(first->state(), QProcess::Running);
         stop(*first);
@@ -716,7 +719,7 @@ private slots:
         auto killed = start({"hide"});
         QVERIFY(waitForStart(1));
         killed->kill();
-        QVERIFY(killed->waitForFinished(20000));
+        QVERIFY(killed->waitForFinished(TimeBounds::answerMs));
         auto next = start({"hide"});
         QVERIFY(waitForStart(2));
         QCOMPARE(next->state(), QProcess::Running);
@@ -731,12 +734,13 @@ private slots:
         AppExtensions leftOver; // keeps the flag segment alive, as a killed instance leaves it
         leftOver.requestOpenWindow();
         auto first = start({"hide"});
-        QVERIFY(QTest::qWaitFor([&] { return countInLog("Autostart - launched minimized") == 1; }, 20000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return countInLog("Autostart - launched minimized") == 1; }, TimeBounds::answerMs));
         QTest::qWait(400); // several polls
         QCOMPARE(countInLog("App: showActiveView"), 0);
 
         expectRefused({}); // a real request still opens the window
-        QVERIFY(ProgramRun::waitForLog("App: showActiveView", 1, 5000));
+        QVERIFY(ProgramRun::waitForLog("App: showActiveView", 1, TimeBounds::answerMs));
         stop(*first);
     }
 

@@ -1,6 +1,7 @@
 #include "PrivateSway.h"
 #include "PrivateXServer.h"
 #include "StartupEnvironment.h"
+#include "TimeBounds.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -30,7 +31,7 @@ int runAsProgram(int argc, char *argv[])
     StartupEnvironment::applicationBuilt();
     QProcess child;
     child.start("/bin/sh", {"-c", "printf %s \"${QT_QPA_PLATFORM-<unset>}\""});
-    if (!child.waitForFinished(20000))
+    if (!child.waitForFinished(TimeBounds::answerMs))
         return 1;
     std::printf("%s \"%s\"\n", qPrintable(QGuiApplication::platformName()), child.readAllStandardOutput().constData());
     return 0;
@@ -82,7 +83,7 @@ QString windowProperty(const QByteArray &display, const QString &property, int b
     QProcess xprop;
     xprop.start("xprop", {"-display", QString::fromLatin1(display), "-notype", "-len", QString::number(bytes), "-name",
                           QString::fromLatin1(windowTitle), property});
-    if (!xprop.waitForFinished(10000))
+    if (!xprop.waitForFinished(TimeBounds::answerMs))
         return QString();
     return QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
 }
@@ -184,7 +185,7 @@ private slots:
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QCoreApplication::applicationFilePath(), {asProgram});
-        QVERIFY(program.waitForFinished(60000));
+        QVERIFY(program.waitForFinished(TimeBounds::startMs));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), ran);
@@ -207,7 +208,7 @@ private slots:
         const QString link = folder.filePath("corvanelle-r7");
         QVERIFY(QFile::link(QCoreApplication::applicationFilePath(), link));
         window.start(link, {asWindow, folder.filePath("done")});
-        QTRY_VERIFY_WITH_TIMEOUT(windowProperty(server.display(), "WM_CLASS").contains("WM_CLASS"), 30000);
+        TRY_VERIFY(windowProperty(server.display(), "WM_CLASS").contains("WM_CLASS"));
 
         const QString wmClass = entryValue("StartupWMClass");
         QCOMPARE(wmClass, QString("Corvanelle R7 Control Panel"));
@@ -218,7 +219,7 @@ private slots:
         QVERIFY2(icon.contains("Icon (128 x 128)"), qPrintable(icon.left(80)));
 
         QFile(folder.filePath("done")).open(QIODevice::WriteOnly);
-        QVERIFY(window.waitForFinished(20000));
+        QVERIFY(window.waitForFinished(TimeBounds::answerMs));
         QCOMPARE(window.exitCode(), 0);
     }
 
@@ -240,12 +241,12 @@ private slots:
         const auto found = [&] {
             QProcess tree;
             tree.start("swaymsg", {"-s", sway.socket(), "-r", "-t", "get_tree"});
-            if (!tree.waitForFinished(5000))
+            if (!tree.waitForFinished(TimeBounds::answerMs))
                 return false;
             node = swayNode(QJsonDocument::fromJson(tree.readAllStandardOutput()).object());
             return !node.isEmpty();
         };
-        QTRY_VERIFY_WITH_TIMEOUT(found(), 20000);
+        TRY_VERIFY(found());
         QCOMPARE(node.value("app_id").toString(), QString("corvanelle-r7"));
         QFile(done).open(QIODevice::WriteOnly);
     }

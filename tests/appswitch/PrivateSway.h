@@ -11,6 +11,7 @@
 //     QVERIFY(sway.command("[con_id=4] focus"));
 
 #include "DesktopFolders.h"
+#include "TimeBounds.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -76,7 +77,7 @@ public:
         QElapsedTimer waited;
         waited.start();
         while (!QFileInfo::exists(m_socket) || !command("nop")) {
-            if (waited.hasExpired(10000) || process.state() != QProcess::Running)
+            if (waited.hasExpired(TimeBounds::startMs) || process.state() != QProcess::Running)
                 return false;
             QTest::qWait(50);
         }
@@ -84,7 +85,7 @@ public:
         const QString display = folder->filePath("display");
         QFile::remove(display);
         while (!readFile(display).startsWith(':')) {
-            if (waited.hasExpired(10000))
+            if (waited.hasExpired(TimeBounds::startMs))
                 return false;
             exec("echo $DISPLAY > " + display);
             QTest::qWait(100);
@@ -99,7 +100,7 @@ public:
         if (process.state() == QProcess::NotRunning)
             return true;
         process.terminate();
-        return process.waitForFinished(10000);
+        return process.waitForFinished(TimeBounds::answerMs);
     }
 
     QString socket() const { return m_socket; }
@@ -120,7 +121,8 @@ public:
     {
         QProcess message;
         message.start("swaymsg", {"-s", m_socket, "-q", text});
-        return message.waitForFinished(5000) && message.exitStatus() == QProcess::NormalExit && message.exitCode() == 0;
+        return message.waitForFinished(TimeBounds::answerMs) && message.exitStatus() == QProcess::NormalExit
+               && message.exitCode() == 0;
     }
     // Starts a shell command line as the compositor's user, with its environment.
     bool exec(const QString &commandLine) const { return command("exec " + commandLine); }

@@ -7,6 +7,8 @@
 //     QVERIFY(server.start());                     // initTestCase()
 //     xcb_connect(server.display().constData(), nullptr);
 
+#include "TimeBounds.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QStandardPaths>
@@ -63,7 +65,7 @@ public:
         if (!server.waitForStarted())
             return false;
         while (!server.canReadLine()) {
-            if (!server.waitForReadyRead(10000))
+            if (!server.waitForReadyRead(TimeBounds::startMs))
                 return false;
         }
         m_display = ":" + server.readLine().trimmed();

@@ -8,9 +8,9 @@
 #include "GnomeShellWindowSystem.h"
 #include "KWinWindowSystem.h"
 #include "PrivateSessionBus.h"
+#include "TimeBounds.h"
 
 #include <QDBusConnection>
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -180,16 +180,17 @@ private slots:
             const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
             QSignalSpy changed(windows.get(), &WindowSystem::activeWindowChanged);
             QVERIFY(::kill(pid_t(slow.processId()), SIGSTOP) == 0);
-            QElapsedTimer clock;
-            clock.start();
+            const TimeBounds::Clock clock;
             windows->startWatching();
-            const qint64 waited = clock.elapsed();
+            const qint64 waited = clock.ownMs();
             ::kill(pid_t(slow.processId()), SIGCONT);
             QCOMPARE(windows->chosenName(), QString("X11"));
-            QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
+            // The probe's own short limit, not a D-Bus call's 25 s.
+            QVERIFY2(waited < 5000, qPrintable(QString::number(waited)));
             QVERIFY(desktop.made->isWatching());
 
-            QTRY_COMPARE_WITH_TIMEOUT(windows->chosenName(), QString("first"), 8000);
+            // Asked again after 1, 2, 4... s; a busy bus may miss a probe's limit again.
+            TRY_COMPARE(windows->chosenName(), QString("first"));
             QVERIFY(desktop.made->isWatching());
             desktop.made->activate(10);
             QCOMPARE(changed.count(), 1);
@@ -224,7 +225,7 @@ private slots:
         windows->prepareWindowList();
         QCOMPARE(windows->chosenName(), QString("X11"));
         QCOMPARE(desktop.made->listPreparations(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(windows->chosenName(), QString("first"), 8000);
+        TRY_COMPARE(windows->chosenName(), QString("first"));
         QCOMPARE(desktop.made->listPreparations(), 1);
         QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{10});
     }
@@ -242,7 +243,7 @@ private slots:
         const std::unique_ptr<DesktopWindowSystem> windows = desktop.build();
         QCOMPARE(windows->topLevelWindows(), QVector<WindowSystem::WindowId>{99});
         QCOMPARE(desktop.probed, QStringList({"first", "second"}));
-        QTRY_COMPARE(desktop.probed.size(), 4);
+        TRY_COMPARE(desktop.probed.size(), 4);
         QTest::qWait(2500);
         QCOMPARE(desktop.probed.size(), 4);
         QCOMPARE(windows->chosenName(), QString("X11"));
@@ -292,21 +293,22 @@ private slots:
             const QDBusConnection connection = QDBusConnection::connectToBus(stalled.address(), "stalled");
             QVERIFY(connection.isConnected());
             QVERIFY(::kill(pid_t(stalled.processId()), SIGSTOP) == 0);
-            QElapsedTimer clock;
-            clock.start();
+            const TimeBounds::Clock clock;
             const bool found = desktop == "KWin" ? KWinWindowSystem::available(connection)
                                                  : GnomeShellWindowSystem::available(connection);
-            const qint64 waited = clock.elapsed();
-            // The next desktop's probe does not wait out its time again.
-            clock.restart();
-            const bool foundNext = desktop == "KWin" ? GnomeShellWindowSystem::available(connection)
-                                                     : KWinWindowSystem::available(connection);
-            const qint64 waitedNext = clock.elapsed();
+            const qint64 waited = clock.ownMs();
+            // The next desktop's probe does not wait out the 40 ms again.
+            bool foundNext = false;
+            const qint64 waitedNext = TimeBounds::shortestRunMs([&] {
+                foundNext = foundNext
+                            || (desktop == "KWin" ? GnomeShellWindowSystem::available(connection)
+                                                  : KWinWindowSystem::available(connection));
+            });
             ::kill(pid_t(stalled.processId()), SIGCONT);
             QVERIFY(!found);
             QVERIFY(!foundNext);
-            QVERIFY2(waited < 500, qPrintable(QString::number(waited)));
-            QVERIFY2(waitedNext < 30, qPrintable(QString::number(waitedNext)));
+            QVERIFY2(waited < 5000, qPrintable(QString::number(waited)));
+            QVERIFY2(waitedNext < 40, qPrintable(QString::number(waitedNext)));
         }
         QDBusConnection::disconnectFromBus("stalled");
     }

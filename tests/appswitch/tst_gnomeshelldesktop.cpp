@@ -12,6 +12,7 @@
 #include "LinkProfile.h"
 #include "PackageCreator.h"
 #include "SimpleView.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
@@ -99,8 +100,7 @@ private slots:
     // the link dialog lists the programs of both kinds of window.
     void linkDialogListsTheOpenProgramsInManual()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName),
-                                 30000);
+        TRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
         // The extension's first answer has come.
         WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
         const auto listed = [&windows](const QProcess &client) {
@@ -110,7 +110,7 @@ private slots:
             }
             return false;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(listed(session->native) && listed(session->xwayland), 30000);
+        TRY_VERIFY(listed(session->native) && listed(session->xwayland));
         LinkProfile dialog(nullptr, {}, "Native", "v");
         QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-native-window"));
         QVERIFY(WidgetDriver::child<QCheckBox>(&dialog, "r7-x-window"));
@@ -121,7 +121,7 @@ private slots:
     void dialogOpensCentredOverItsWindow()
     {
         SimpleView *window = run->app()->simple();
-        QTRY_VERIFY_WITH_TIMEOUT(shellFrame(window).isValid(), 10000);
+        TRY_VERIFY(shellFrame(window).isValid());
         QRect dialogFrame;
         QRect windowFrame;
         DialogAnswerer answer(
@@ -133,7 +133,7 @@ private slots:
                     return dialogFrame.isValid() && qAbs(off.x()) <= 2 && qAbs(off.y()) <= 2;
                 };
                 // Settled: the shell and the program agree, and stay so.
-                (void)QTest::qWaitFor(centred, 10000);
+                (void)QTest::qWaitFor(centred, TimeBounds::answerMs);
                 QTest::qWait(500);
                 centred();
                 qobject_cast<QDialog *>(dialog)->reject();

@@ -13,6 +13,7 @@
 #include "SampleModel.h"
 #include "SettingsFile.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
@@ -39,7 +40,7 @@ class TestGnomeShellSwitching : public QObject
         log->clear();
         if (!shell->activate(client.processId()))
             return {"not activated"};
-        if (!QTest::qWaitFor([this] { return log->count("Switching to") > 0; }, 10000))
+        if (!QTest::qWaitFor([this] { return log->count("Switching to") > 0; }, TimeBounds::answerMs))
             return {"no switch"};
         run->settle();
         return log->lines().filter(QRegularExpression("^(ForegroundDetector: App identified:|Switching to)"));
@@ -72,14 +73,19 @@ private slots:
         session->start(true);
         QVERIFY(!QTest::currentTestFailed());
         shell = session->shell.get();
-        QTRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
+        TRY_VERIFY(shell->bus().interface()->isServiceRegistered(GnomeShellWindowSystem::serviceName));
 
         run->start();
         run->plugIn();
         QVERIFY(PackageCreator::instance()->autoSwitching());
-        QFile written(LogFile::logFilePath());
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        QVERIFY(written.readAll().contains("DEBUG - DesktopWindowSystem: following the windows through GNOME Shell\n"));
+        // The program's probe gives the bus a short time: a busy bus is asked again later.
+        const auto following = [] {
+            QFile written(LogFile::logFilePath());
+            return written.open(QIODevice::ReadOnly)
+                   && written.readAll().contains(
+                       "DEBUG - DesktopWindowSystem: following the windows through GNOME Shell\n");
+        };
+        TRY_VERIFY(following());
 
         log = std::make_unique<LogRecorder>();
     }
@@ -95,8 +101,7 @@ private slots:
         // Which window had the focus as the program started, and when the
         // program switched for it, is the shell's affair: the rounds begin
         // once the X window's profile is on the mouse.
-        QTRY_VERIFY_WITH_TIMEOUT(shell->activate(session->xwayland.processId()) && run->mouse()->profileIndex() == 1,
-                                 10000);
+        TRY_VERIFY(shell->activate(session->xwayland.processId()) && run->mouse()->profileIndex() == 1);
         run->settle();
         for (int round = 0; round < 2; ++round) {
             QCOMPARE(bringToFront(session->native),

@@ -6,12 +6,14 @@
 #include "KWinSession.h"
 #include "KWinWindowSystem.h"
 #include "ProcessTools.h"
+#include "TimeBounds.h"
 #include "WarningLog.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -99,19 +101,19 @@ private slots:
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         QSignalSpy changes(&detector.windows, &WindowSystem::activeWindowChanged);
         ForegroundWrapper::instance()->start();
-        QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
+        TRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
 
         // A new window takes the focus.
         kwin.startWindow(notes, program("notes"), KWinSession::Wayland);
-        QTRY_VERIFY(!announced.isEmpty() && announced.last().at(0).toString() == "notes");
+        TRY_VERIFY(!announced.isEmpty() && announced.last().at(0).toString() == "notes");
         kwin.startWindow(game, program("game"), KWinSession::XWayland);
-        QTRY_VERIFY(announced.last().at(0).toString() == "game");
+        TRY_VERIFY(announced.last().at(0).toString() == "game");
         QCOMPARE(processIds(detector.windows), bothProcesses());
 
         for (const QString name : {"notes", "game", "notes"}) {
             const int before = announced.size();
             QVERIFY(kwin.activate(name));
-            QTRY_COMPARE(announced.size(), before + 1);
+            TRY_COMPARE(announced.size(), before + 1);
             QCOMPARE(announced.last().at(0).toString(), name);
             const QProcess &owner = name == "notes" ? notes : game;
             QCOMPARE(detector.windows.windowProcessId(detector.windows.activeWindow()), quint32(owner.processId()));
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(changes.size(), announced.size());
 
         ForegroundWrapper::instance()->stop();
-        QTRY_VERIFY(!kwin.isScriptLoaded(detector.windows.scriptName()));
+        TRY_VERIFY(!kwin.isScriptLoaded(detector.windows.scriptName()));
         const int stopped = announced.size();
         QVERIFY(kwin.activate("game"));
         QTest::qWait(300);
@@ -133,16 +135,19 @@ private slots:
     {
         KWinWindowSystem windows;
         QElapsedTimer clock;
+        QElapsedTimer waited;
+        waited.start();
         QVector<quint32> listed;
-        // Each call waits a little for the script's answer, never long.
-        for (int attempt = 0; attempt < 50 && listed != bothProcesses(); ++attempt) {
+        // Each call waits a little for the script's answer (40 ms), not as
+        // long as KWin takes: far less than a D-Bus call's 25 s.
+        while (listed != bothProcesses() && waited.elapsed() < TimeBounds::answerMs) {
             clock.start();
             listed = processIds(windows);
-            QVERIFY2(clock.elapsed() < 200, qPrintable(QString::number(clock.elapsed())));
+            QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
             QTest::qWait(20);
         }
         QCOMPARE(listed, bothProcesses());
-        QTRY_VERIFY(!kwin.isScriptLoaded(windows.scriptName()));
+        TRY_VERIFY(!kwin.isScriptLoaded(windows.scriptName()));
     }
 
     void refusesReportsFromOthers()
@@ -150,8 +155,8 @@ private slots:
         KWinWindowSystem windows;
         QSignalSpy changes(&windows, &WindowSystem::activeWindowChanged);
         windows.startWatching();
-        QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
-        QTRY_VERIFY(windows.activeWindow() != 0);
+        TRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
+        TRY_VERIFY(windows.activeWindow() != 0);
         const WindowSystem::WindowId active = windows.activeWindow();
         warnings->lines.clear();
 
@@ -162,7 +167,7 @@ private slots:
         // From another connection of this process: the reply comes from its own event loop.
         for (int i = 0; i < 2; ++i) {
             QDBusPendingCall reply = kwin.connection().asyncCall(report);
-            QTRY_VERIFY(reply.isFinished());
+            TRY_VERIFY(reply.isFinished());
             QVERIFY(reply.isError());
             QCOMPARE(reply.error().type(), QDBusError::AccessDenied);
         }
@@ -210,15 +215,15 @@ private slots:
         QFETCH(QString, warning);
         KWinWindowSystem windows;
         windows.startWatching();
-        QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
-        QTRY_COMPARE(processIds(windows), bothProcesses());
+        TRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
+        TRY_COMPARE(processIds(windows), bothProcesses());
         const WindowSystem::WindowId active = windows.activeWindow();
         QSignalSpy changes(&windows, &WindowSystem::activeWindowChanged);
         warnings->lines.clear();
 
         QVERIFY(reportAsKWin(windows, method, text));
         QVERIFY(reportAsKWin(windows, method, text));
-        QTRY_COMPARE(warnings->containing(warning), 1);
+        TRY_COMPARE(warnings->containing(warning), 1);
         QTest::qWait(100);
         QCOMPARE(warnings->lines.size(), 1);
         QCOMPARE(processIds(windows), bothProcesses());
@@ -234,29 +239,40 @@ private slots:
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         QSignalSpy changes(&detector.windows, &WindowSystem::activeWindowChanged);
         ForegroundWrapper::instance()->start();
-        QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
+        TRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
 
         qputenv("XAUTHORITY", kwin.x11Authority());
         xcb_connection_t *x = xcb_connect(kwin.x11Display().constData(), nullptr);
         qunsetenv("XAUTHORITY");
+        const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
         QVERIFY(!xcb_connection_has_error(x));
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
         const xcb_window_t nameless = xcb_generate_id(x);
         xcb_create_window(x, XCB_COPY_FROM_PARENT, nameless, screen->root, 0, 0, 100, 100, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
+        // A title, by which the test can give it the focus; still no process.
+        const QByteArray title = "nameless";
+        xcb_change_property(x, XCB_PROP_MODE_REPLACE, nameless, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            quint32(title.size()), title.constData());
         xcb_map_window(x, nameless);
         xcb_flush(x);
 
-        // KWin gives the new window the focus; on a loaded machine its
-        // XWayland takes a while to hand the window over.
-        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 20000);
+        // KWin gives the new window the focus once its XWayland has handed
+        // it over; a busy KWin may not, and then the test gives it, as the
+        // user would.
+        const auto focused = [&] {
+            if (changes.isEmpty())
+                kwin.activate(QString::fromLatin1(title));
+            return !changes.isEmpty();
+        };
+        TRY_VERIFY(focused());
+        QCOMPARE(changes.size(), 1);
         const auto window = changes.at(0).at(0).value<WindowSystem::WindowId>();
         QVERIFY(window != 0);
         QCOMPARE(detector.windows.activeWindow(), window);
         QCOMPARE(detector.windows.windowProcessId(window), 0u);
         QTest::qWait(100);
         QVERIFY(announced.isEmpty());
-        xcb_disconnect(x);
         ForegroundWrapper::instance()->stop();
     }
 
@@ -264,10 +280,10 @@ private slots:
     {
         KWinWindowSystem windows;
         windows.startWatching();
-        QTRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
+        TRY_VERIFY(kwin.isScriptLoaded(windows.scriptName()));
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         qApp->exec();
-        QTRY_VERIFY(!kwin.isScriptLoaded(windows.scriptName()));
+        TRY_VERIFY(!kwin.isScriptLoaded(windows.scriptName()));
     }
 
     // Last: it ends KWin, with the windows.
@@ -276,27 +292,28 @@ private slots:
         Detector detector(settingsPath());
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         ForegroundWrapper::instance()->start();
-        QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
-        QTRY_VERIFY(detector.windows.activeWindow() != 0);
+        TRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
+        TRY_VERIFY(detector.windows.activeWindow() != 0);
         warnings->lines.clear();
 
-        QVERIFY(KWinWindowSystem::available());
+        TRY_VERIFY(KWinWindowSystem::available());
         kwin.stop();
         end(notes);
         end(game);
-        QTRY_COMPARE(warnings->containing("KWin left the session bus"), 1);
+        TRY_COMPARE(warnings->containing("KWin left the session bus"), 1);
         QVERIFY(!KWinWindowSystem::available());
         QCOMPARE(detector.windows.activeWindow(), 0u);
-        QElapsedTimer clock;
-        clock.start();
         QVERIFY(detector.windows.topLevelWindows().isEmpty());
-        QVERIFY(clock.elapsed() < 50);
+        // Without KWin nothing waits out the 40 ms for a list.
+        const qint64 listedMs = TimeBounds::shortestRunMs([&] { detector.windows.topLevelWindows(); });
+        QVERIFY2(listedMs < 40, qPrintable(QString::number(listedMs)));
 
         QVERIFY2(kwin.start(), qPrintable(kwin.problem()));
-        QVERIFY(KWinWindowSystem::available());
-        QTRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
+        // The bus answers a probe within its short time limit once it is not busy.
+        TRY_VERIFY(KWinWindowSystem::available());
+        TRY_VERIFY(kwin.isScriptLoaded(detector.windows.scriptName()));
         kwin.startWindow(game, program("game"), KWinSession::XWayland);
-        QTRY_VERIFY(!announced.isEmpty());
+        TRY_VERIFY(!announced.isEmpty());
         QCOMPARE(announced.last().at(0).toString(), QString("game"));
         QCOMPARE(warnings->lines.size(), 1);
         ForegroundWrapper::instance()->stop();

@@ -24,6 +24,7 @@
 #include "ProfilesView.h"
 #include "SampleModel.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "TummyButton.h"
 #include "WidgetDriver.h"
 
@@ -79,15 +80,15 @@ class TestKWinSwitching : public QObject
     {
         QVERIFY(WidgetDriver::click(view()->profileScroller(), "pushButton_add"));
         AddProfile *add = view()->addProfileDialog();
-        QTRY_VERIFY(add->isVisible());
+        TRY_VERIFY(add->isVisible());
         QVERIFY(WidgetDriver::typeInto(add, "lineEdit_name", name));
         QVERIFY(WidgetDriver::click(add, "pushButton_add"));
-        QTRY_VERIFY(!add->isVisible());
-        QTRY_VERIFY(tabNamed(name));
+        TRY_VERIFY(!add->isVisible());
+        TRY_VERIFY(tabNamed(name));
         QTest::mouseClick(tabNamed(name), Qt::LeftButton);
-        QTRY_COMPARE(tree()->currentPage()->name(), name);
+        TRY_COMPARE(tree()->currentPage()->name(), name);
         QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
-        QTRY_VERIFY(tree()->currentPage()->linkedApps()->isVisible());
+        TRY_VERIFY(tree()->currentPage()->linkedApps()->isVisible());
 
         const bool offer = !PackageCreator::instance()->autoSwitching();
         QStringList listed;
@@ -112,7 +113,7 @@ class TestKWinSwitching : public QObject
         if (yes)
             QVERIFY(yes->wait());
         QCOMPARE(listed, (QStringList{"notes", "game"}));
-        QTRY_COMPARE(tree()->currentPage()->linkedApps()->appNames(), QStringList{app});
+        TRY_COMPARE(tree()->currentPage()->linkedApps()->appNames(), QStringList{app});
     }
 
 private slots:
@@ -143,7 +144,7 @@ private slots:
             // at its next turn, after it answered.
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
             qApp->exec();
-            QTRY_VERIFY(!kwin.isScriptLoaded(scriptName));
+            TRY_VERIFY(!kwin.isScriptLoaded(scriptName));
         }
         run.reset();
         for (QProcess *process : {&notes, &game}) {
@@ -166,9 +167,10 @@ private slots:
         // Both on the desktop before the dialog lists them. The program's
         // own detector, which has found KWin by its name on the bus.
         WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
-        QTRY_COMPARE(windows.topLevelWindows().size(), 2);
-        // Chosen as the program started, for the link dialog.
-        QCOMPARE(static_cast<DesktopWindowSystem &>(windows).chosenName(), QString("KWin"));
+        TRY_COMPARE(windows.topLevelWindows().size(), 2);
+        // Chosen as the program started, for the link dialog; the probe gives
+        // the bus a short time, and a busy bus is asked again later.
+        TRY_COMPARE(static_cast<DesktopWindowSystem &>(windows).chosenName(), QString("KWin"));
         auto *kwinWindows = qobject_cast<KWinWindowSystem *>(&static_cast<DesktopWindowSystem &>(windows).chosen());
         QVERIFY(kwinWindows);
         scriptName = kwinWindows->scriptName();
@@ -181,22 +183,21 @@ private slots:
         const int work = SampleModel::profileNamed("Work")->index;
         QVERIFY(writing != work);
 
-        QTRY_VERIFY(kwin.isScriptLoaded(scriptName));
+        TRY_VERIFY(kwin.isScriptLoaded(scriptName));
         // Each step moves the focus away from the window in front. Which
         // window took the focus as it opened, and when the program heard of
         // it, is KWin's affair: the steps begin once the program sees the
         // game in front.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            kwin.activate("game") && windows.windowProcessId(windows.activeWindow()) == quint32(game.processId()),
-            10000);
+        TRY_VERIFY(kwin.activate("game")
+                   && windows.windowProcessId(windows.activeWindow()) == quint32(game.processId()));
         run->settle();
         for (const QString &app : QStringList{"notes", "game", "notes", "game"}) {
             const QString profile = app == "notes" ? "Writing" : "Work";
             log.clear();
             QVERIFY(kwin.activate(app));
-            QTRY_COMPARE(lastSwitchedProfile(run->mouse()), app == "notes" ? writing : work);
+            TRY_COMPARE(lastSwitchedProfile(run->mouse()), app == "notes" ? writing : work);
             run->settle();
-            QTRY_VERIFY2(log.contains("Switching to " + profile), qPrintable(log.lines().join('\n')));
+            TRY_VERIFY2(log.contains("Switching to " + profile), qPrintable(log.lines().join('\n')));
             const int identified = int(log.indexOf("ForegroundDetector: App identified: " + app));
             QVERIFY2(identified >= 0, qPrintable(log.lines().join('\n')));
             QVERIFY(identified < log.indexOf("Switching to " + profile));

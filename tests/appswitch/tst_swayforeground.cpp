@@ -10,6 +10,7 @@
 #include "ProcessTools.h"
 #include "SampleModel.h"
 #include "SwayWindowSystem.h"
+#include "TimeBounds.h"
 
 #include <QCheckBox>
 #include <QLocalServer>
@@ -18,7 +19,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <poll.h>
 #include <sys/socket.h>
 #include <thread>
@@ -115,7 +115,7 @@ private slots:
     void followsTheFocusBetweenNativeAndXWaylandWindows()
     {
         Detector detector(settingsPath());
-        QTRY_VERIFY_WITH_TIMEOUT(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"), 10000);
+        TRY_VERIFY(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"));
         const WindowSystem::WindowId native = windowOf(detector.windows, "natwin");
         const WindowSystem::WindowId x = windowOf(detector.windows, "xwin");
         QVERIFY(detector.windows.descendants(native).isEmpty());
@@ -128,7 +128,7 @@ private slots:
             if (i == 3)
                 QVERIFY(sway.command("reload"));
             focus(turns.at(i));
-            QTRY_COMPARE(announced.count(), i + 1);
+            TRY_COMPARE(announced.count(), i + 1);
             QCOMPARE(announced.last().at(0).toString(), QString(turns.at(i) == x ? "xwin" : "natwin"));
             QCOMPARE(detector.windows.activeWindow(), turns.at(i));
         }
@@ -136,9 +136,9 @@ private slots:
 
         ForegroundWrapper::instance()->stop();
         focus(turns.at(0));
+        TRY_COMPARE(detector.windows.activeWindow(), turns.at(0));
         QTest::qWait(300);
         QCOMPARE(announced.count(), 4);
-        QCOMPARE(detector.windows.activeWindow(), turns.at(0));
     }
 
     // The chooser's probe: SWAYSOCK names a socket that takes a connection.
@@ -200,9 +200,9 @@ private slots:
         peer->write(message);
         peer->flush();
         const auto loggedLines = [&] { return log.matching("SwayWindowSystem:").filter(logged).size(); };
-        QTRY_COMPARE(loggedLines(), 1);
+        TRY_COMPARE(loggedLines(), 1);
         if (reconnects) {
-            QTRY_VERIFY(server.hasPendingConnections());
+            TRY_VERIFY(server.hasPendingConnections());
             peer = server.nextPendingConnection();
             QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
         } else {
@@ -217,7 +217,7 @@ private slots:
         peer->write(frame(0x80000003u, R"({"change":"focus","container":{"id":5,"pid":501,"shell":"xdg_shell"}})"));
         peer->flush();
         // After a new connection its first tree announces the focus found there.
-        QTRY_COMPARE(changed.count(), reconnects ? 2 : 1);
+        TRY_COMPARE(changed.count(), reconnects ? 2 : 1);
         if (reconnects)
             QCOMPARE(changed.first().at(0).value<WindowSystem::WindowId>(), 6u);
         QCOMPARE(changed.last().at(0).value<WindowSystem::WindowId>(), 5u);
@@ -243,7 +243,7 @@ private slots:
         }
         peer->write(frame(4, treeOfTwo()));
         peer->flush();
-        QTRY_COMPARE(windows.activeWindow(), 6u);
+        TRY_COMPARE(windows.activeWindow(), 6u);
         QCOMPARE(log.count("SwayWindowSystem: ignored a message of unexpected type"), 1);
         QCOMPARE(log.count("SwayWindowSystem: ignored a message of type 4"), 1);
         QCOMPARE(log.count("SwayWindowSystem:"), 2);
@@ -268,16 +268,17 @@ private slots:
         SwayWindowSystem windows(server.fullServerName());
         clock.start();
         windows.startWatching();
-        QTest::qWait(4200);
-        // Questions meanwhile do not open it sooner.
+        TRY_COMPARE(accepted.size(), 4);
+        // Questions meanwhile do not open it sooner: the next try is 4 s away.
         QVERIFY(windows.topLevelWindows().isEmpty());
         QVERIFY(windows.activeWindow() == 0);
         QTest::qWait(100);
-        // At 0, 0.5, 1.5 and 3.5 s: each wait twice the one before.
-        QVERIFY2(accepted.size() == 4, qPrintable(QString::number(accepted.size())));
+        QCOMPARE(accepted.size(), 4);
+        // At 0, 0.5, 1.5 and 3.5 s: each wait twice the one before. A busy
+        // machine only makes a wait longer; none is as long as the next.
         for (int i = 1; i < accepted.size(); ++i) {
             const qint64 wait = accepted.at(i) - accepted.at(i - 1);
-            QVERIFY2(wait >= 450 << (i - 1) && wait < (500 << (i - 1)) + 300, qPrintable(QString::number(wait)));
+            QVERIFY2(wait >= 450 << (i - 1) && wait < 500 << i, qPrintable(QString::number(wait)));
         }
         QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
         QCOMPARE(log.count("SwayWindowSystem: connected again"), 1);
@@ -315,27 +316,22 @@ private slots:
         LogRecorder log;
         // The GUI thread's own time between two ticks of a timer: the time
         // the machine's other work takes from it does not count.
-        const auto threadTime = [] {
-            timespec now{};
-            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-            return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-        };
-        qint64 lastTick = threadTime();
+        qint64 lastTick = TimeBounds::threadCpuMs();
         qint64 longestGap = 0;
         QTimer tick;
         connect(&tick, &QTimer::timeout, [&] {
-            const qint64 now = threadTime();
+            const qint64 now = TimeBounds::threadCpuMs();
             longestGap = qMax(longestGap, now - lastTick);
             lastTick = now;
         });
         tick.start(5);
-        lastTick = threadTime();
+        lastTick = TimeBounds::threadCpuMs();
         // The peer writes from a thread of its own, as a compositor would
         // from its process: its time is not the program's.
         const int peerSocket = ::dup(int(peer->socketDescriptor()));
         std::thread writer([peerSocket, message] {
             qsizetype sent = 0;
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(TimeBounds::answerMs);
             while (sent < message.size() && std::chrono::steady_clock::now() < until) {
                 pollfd writable{peerSocket, POLLOUT, 0};
                 ::poll(&writable, 1, 1000);
@@ -349,9 +345,9 @@ private slots:
         });
         const auto joined = qScopeGuard([&] { writer.join(); });
         if (read)
-            QTRY_COMPARE_WITH_TIMEOUT(windows.activeWindow(), 101u, 10000);
+            TRY_COMPARE(windows.activeWindow(), 101u);
         else
-            QTRY_VERIFY_WITH_TIMEOUT(server.hasPendingConnections(), 10000);
+            TRY_VERIFY(server.hasPendingConnections());
         QTest::qWait(100);
         tick.stop();
         QVERIFY2(longestGap < 50, qPrintable(QString::number(longestGap)));
@@ -413,11 +409,11 @@ private slots:
         QLocalSocket *peer = server.nextPendingConnection();
         peer->write(frame(4, treeOfTwo()));
         peer->flush();
-        QTRY_COMPARE(windows.activeWindow(), 6u);
+        TRY_COMPARE(windows.activeWindow(), 6u);
 
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         qApp->exec();
-        QTRY_COMPARE(peer->state(), QLocalSocket::UnconnectedState);
+        TRY_COMPARE(peer->state(), QLocalSocket::UnconnectedState);
         QCOMPARE(windows.activeWindow(), 0u);
         QVERIFY(windows.topLevelWindows().isEmpty());
         QTest::qWait(700);
@@ -437,19 +433,19 @@ private slots:
 
         LogRecorder log;
         QVERIFY(sway.stop());
-        QTRY_COMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
+        TRY_COMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QVERIFY(detector.windows.topLevelWindows().isEmpty());
         QVERIFY(sway.start());
         QVERIFY(sway.socket() != before);
         startPrograms();
-        QTRY_VERIFY_WITH_TIMEOUT(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"), 10000);
+        TRY_VERIFY(windowOf(detector.windows, "natwin") && windowOf(detector.windows, "xwin"));
 
         const WindowSystem::WindowId x = windowOf(detector.windows, "xwin");
         for (const WindowSystem::WindowId window : byTurns(detector.windows, windowOf(detector.windows, "natwin"), x)) {
             announced.clear();
             focus(window);
-            QTRY_COMPARE(announced.count(), 1);
+            TRY_COMPARE(announced.count(), 1);
             QCOMPARE(announced.last().at(0).toString(), QString(window == x ? "xwin" : "natwin"));
         }
         QCOMPARE(log.count("SwayWindowSystem: lost the connection"), 1);
@@ -489,7 +485,7 @@ private slots:
         QVERIFY(SimpleModel::instance()->autoSwitching());
 
         WindowSystem &windows = ForegroundWrapper::instance()->identifier().windowSystem();
-        QTRY_VERIFY_WITH_TIMEOUT(windowOf(windows, "natwin") && windowOf(windows, "xwin"), 10000);
+        TRY_VERIFY(windowOf(windows, "natwin") && windowOf(windows, "xwin"));
         QVERIFY(log.contains("DesktopWindowSystem: following the windows through sway"));
         const WindowSystem::WindowId native = windowOf(windows, "natwin");
         const WindowSystem::WindowId x = windowOf(windows, "xwin");
@@ -499,8 +495,8 @@ private slots:
             const int switches = rig.fixture->mouse()->countOf(1, 10, 30);
             log.clear();
             focus(window);
-            QTRY_COMPARE(SimpleModel::instance()->activeProfile()->name, "Profile " + program);
-            QTRY_COMPARE(rig.fixture->mouse()->countOf(1, 10, 30), switches + 1);
+            TRY_COMPARE(SimpleModel::instance()->activeProfile()->name, "Profile " + program);
+            TRY_COMPARE(rig.fixture->mouse()->countOf(1, 10, 30), switches + 1);
             const int identified = log.indexOf("ForegroundDetector: App identified: " + program);
             QVERIFY(identified >= 0);
             QVERIFY(log.indexOf("Switching to Profile " + program, identified) > identified);

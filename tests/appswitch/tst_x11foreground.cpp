@@ -7,6 +7,7 @@
 #include "DetectorFixture.h"
 #include "ProcessTools.h"
 #include "PrivateXServer.h"
+#include "TimeBounds.h"
 #include "WarningLog.h"
 #include "X11WindowSystem.h"
 
@@ -19,8 +20,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
@@ -164,20 +167,44 @@ private slots:
 
         const QString otherName = QFileInfo(QFileInfo(application.program()).canonicalFilePath()).fileName();
         activate(other);
-        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 1, 60000);
+        TRY_COMPARE(announced.count(), 1);
         QCOMPARE(announced.at(0).at(0).toString(), otherName);
 
         // The panel's own window is announced with its own executable name.
         activate(own);
-        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 2, 60000);
+        TRY_COMPARE(announced.count(), 2);
         QCOMPARE(announced.at(1).at(0).toString(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
         QCOMPARE(detector.windows.activeWindow(), own);
 
         ForegroundWrapper::instance()->stop();
         activate(other);
+        TRY_COMPARE(detector.windows.activeWindow(), other);
         QTest::qWait(300);
         QCOMPARE(announced.count(), 2);
-        QCOMPARE(detector.windows.activeWindow(), other);
+    }
+
+    // A focus change asked for once watching has started is told, though the
+    // server takes the requests of its clients in no fixed order: here it
+    // serves the test's connection alone until the change is done.
+    void aFocusChangeJustAfterWatchingStartsIsTold()
+    {
+        Detector detector(settingsPath());
+        const xcb_window_t window = createWindow(root(), quint32(application.processId()));
+        QCOMPARE(detector.windows.windowProcessId(window), quint32(application.processId())); // connected
+        QSignalSpy changes(&detector.windows, &WindowSystem::activeWindowChanged);
+        xcb_grab_server(wm);
+        sync();
+        std::thread release([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            xcb_ungrab_server(wm);
+            xcb_flush(wm);
+        });
+        detector.windows.startWatching();
+        activate(window);
+        release.join();
+        TRY_COMPARE(changes.count(), 1);
+        QCOMPARE(detector.windows.activeWindow(), WindowSystem::WindowId(window));
+        detector.windows.stopWatching();
     }
 
     // A program in a PID namespace of its own (a sandbox, a container) sets
@@ -218,13 +245,13 @@ private slots:
             window.waitForFinished();
         });
         xcb_window_t shown = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((shown = windowOf(name.toLatin1())) != 0, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT((shown = windowOf(name.toLatin1())) != 0, TimeBounds::startMs);
 
         Detector detector(settingsPath());
         QSignalSpy announced(ForegroundWrapper::instance(), &ForegroundWrapper::foregroundChanged);
         ForegroundWrapper::instance()->start();
         activate(shown);
-        QTRY_COMPARE_WITH_TIMEOUT(announced.count(), 1, 60000);
+        TRY_COMPARE(announced.count(), 1);
         QCOMPARE(announced.at(0).at(0).toString(), name);
         const quint32 pid = detector.windows.windowProcessId(shown);
         QCOMPARE(QFileInfo(QString("/proc/%1/exe").arg(pid)).canonicalFilePath(), QFileInfo(copy).canonicalFilePath());
@@ -338,7 +365,7 @@ private slots:
         QVERIFY(detector.windows.activeWindow() != 0);
         warnings->lines.clear();
         QVERIFY(server.stop());
-        QTRY_COMPARE(warnings->containing("lost the connection"), 1);
+        TRY_COMPARE(warnings->containing("lost the connection"), 1);
         QCOMPARE(detector.windows.activeWindow(), 0u);
         QVERIFY(detector.windows.descendants(root()).isEmpty());
         QCOMPARE(warnings->lines.size(), 1);

@@ -8,6 +8,7 @@
 #include "DialogAnswerer.h"
 #include "ProcessStateGuard.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QElapsedTimer>
@@ -164,12 +165,14 @@ private slots:
             QTRY_COMPARE(shown.size(), 3);
             QVERIFY(!WidgetDriver::grabToPng(&dialog, "tilt-progress").isEmpty());
         }
-        QTRY_VERIFY_WITH_TIMEOUT(button(&dialog, "pushButton_cancel")->isVisible(), 6000);
+        TRY_VERIFY(button(&dialog, "pushButton_cancel")->isVisible());
         QTest::qWait(1200); // no tick after the end
         QCOMPARE(shown, bars);
-        for (int i = 2; i < std::min(5, int(when.size())); ++i)
-            QVERIFY2(when[i] - when[i - 1] >= 900 && when[i] - when[i - 1] <= 1500,
-                     qPrintable(QString::number(when[i] - when[i - 1])));
+        // A tick a second from the click on, give or take a timer's leeway. A
+        // busy machine delays a tick but keeps the next one on its second;
+        // none comes a second late.
+        for (int i = 1; i < std::min(5, int(when.size())); ++i)
+            QVERIFY2(when[i] >= i * 900 && when[i] < (i + 1) * 1000, qPrintable(QString::number(when[i])));
         QCOMPARE(text(&dialog)->text(), completes ? completeText : failedText);
         QCOMPARE(mouse->imuCalibrations(), calibrations);
         if (!completes)

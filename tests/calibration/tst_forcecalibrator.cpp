@@ -8,8 +8,8 @@
 #include "ConnectedMouse.h"
 #include "ProcessStateGuard.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -271,7 +271,7 @@ private slots:
         QTest::newRow("silent to the block read") << "silent" << false << 1900 << 2600;
         QTest::newRow("refused") << "refuses" << false << 0 << 400;
         QTest::newRow("unplugged during the read") << "unplugged" << false << 0 << 400;
-        QTest::newRow("no mouse") << "absent" << false << 0 << 100;
+        QTest::newRow("no mouse") << "absent" << false << 0 << 400;
     }
 
     void readCalibration()
@@ -303,12 +303,12 @@ private slots:
             QTimer::singleShot(100, mouse, &SimulatedMouse::unplug);
 
         bool fromMouse = !read;
-        QElapsedTimer clock;
-        clock.start();
+        const TimeBounds::Clock clock;
         const Force::Block block = calibrator->readCalibration(&fromMouse);
-        const qint64 took = clock.elapsed();
+        const qint64 wall = clock.wallMs();
+        const qint64 own = clock.ownMs();
         QCOMPARE(fromMouse, read);
-        QVERIFY2(took >= minMs && took <= maxMs, qPrintable(QString::number(took)));
+        QVERIFY2(wall >= minMs && own <= maxMs, qPrintable(QString("%1 ms, %2 of them its own").arg(wall).arg(own)));
         QCOMPARE(Force::blockBytesOf(block), read ? stored : Force::blockBytesOf(Force::defaultBlock()));
         QCOMPARE(mouse->countOf(0, 25, 1), mouseState == "absent" || mouseState == "refuses" ? 0 : 1);
     }

@@ -11,6 +11,7 @@
 #include "SaveChildModels.h"
 #include "SettingsFile.h"
 #include "StoreFixture.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QLabel>
@@ -602,7 +603,7 @@ private slots:
         QVERIFY(child.waitForStarted());
         QByteArray output;
         while (output.count('\n') < savesBefore) {
-            QVERIFY2(child.waitForReadyRead(20000), "the save child stopped saving");
+            QVERIFY2(child.waitForReadyRead(TimeBounds::answerMs), "the save child stopped saving");
             output += child.readAllStandardOutput();
         }
         if (whileWriting) {
@@ -804,7 +805,7 @@ private:
         const QString fds = QString("/proc/%1/fd").arg(pid);
         QElapsedTimer timer;
         timer.start();
-        while (timer.elapsed() < 20000) {
+        while (timer.elapsed() < TimeBounds::answerMs) {
             const QStringList entries = QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
             for (const QString &entry : entries) {
                 const QString target = QFile::symLinkTarget(fds + "/" + entry);

@@ -1,6 +1,7 @@
 #include "ConfigFile.h"
 #include "SampleModel.h"
 #include "StoreFixture.h"
+#include "TimeBounds.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -52,14 +53,13 @@ private slots:
                               + QByteArray::number(run.exitCode()) + "\n" + output + "\nlog:\n"
                               + readFile(config + "/log.txt"));
         };
-        QTRY_VERIFY2_WITH_TIMEOUT(readFile(documents + "/Backups/AutoBackup_0.kvlf") == working,
-                                  report().constData(), 60000);
-        QTRY_VERIFY2_WITH_TIMEOUT(readFile(config + "/Starter Mappings.kvlf") == shippedStarter,
-                                  report().constData(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(readFile(documents + "/Backups/AutoBackup_0.kvlf") == working, report().constData(),
+                                  TimeBounds::startMs);
+        TRY_VERIFY2(readFile(config + "/Starter Mappings.kvlf") == shippedStarter, report().constData());
         QCOMPARE(run.state(), QProcess::Running);
 
         ::kill(pid_t(run.processId()), SIGTERM);
-        QVERIFY(run.waitForFinished(60000));
+        QVERIFY(run.waitForFinished(TimeBounds::startMs));
         QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, report().constData());
         QCOMPARE(readFile(config + "/autosave.kvlf"), working);
         const QByteArray log = readFile(config + "/log.txt");

@@ -3,6 +3,7 @@
 #include "HIDManager.h"
 #include "LogindSleepWatcher.h"
 #include "PrivateSessionBus.h"
+#include "TimeBounds.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -56,9 +57,9 @@ private slots:
                    << start;
         };
         QVERIFY(logind.send(prepareForSleep(true)));
-        QTRY_COMPARE(sleeping.count(), 1);
+        TRY_COMPARE(sleeping.count(), 1);
         QVERIFY(logind.send(prepareForSleep(false)));
-        QTRY_COMPARE(waking.count(), 1);
+        TRY_COMPARE(waking.count(), 1);
         QCOMPARE(sleeping.count(), 1);
     }
 

@@ -16,9 +16,9 @@
 #include "OutputBuilders.h"
 #include "ProcessStateGuard.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "WarningLog.h"
 
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
@@ -625,10 +625,9 @@ private slots:
         QSignalSpy connected(device(), &MouseFunctions::mouseConnect);
         QSignalSpy finished(device(), &MouseFunctions::uploadFinished);
 
-        QElapsedTimer clock;
-        clock.start();
+        const TimeBounds::Clock clock;
         QCOMPARE(device()->sendProfilesToMouse(), MouseFunctions::UploadDisconnected);
-        QVERIFY(clock.elapsed() < MouseFunctions::replyTimeoutMs);
+        QVERIFY2(clock.ownMs() < MouseFunctions::replyTimeoutMs, qPrintable(QString::number(clock.ownMs())));
 
         QCOMPARE(finished.count(), 1);
         QVERIFY(!finished.at(0).at(1).toString().isEmpty());
@@ -1027,10 +1026,9 @@ private slots:
         mouse->setSilent(true);
         QSignalSpy input(device(), &MouseFunctions::UserInputEvent);
         QVERIFY(mouse->sendLiveSample(1, 0, 0));
-        QElapsedTimer clock;
-        clock.start();
+        const TimeBounds::Clock clock;
         QCOMPARE(device()->startWaitForResponse(), MouseFunctions::ReplyWait::Received);
-        QVERIFY(clock.elapsed() < MouseFunctions::replyTimeoutMs);
+        QVERIFY2(clock.ownMs() < MouseFunctions::replyTimeoutMs, qPrintable(QString::number(clock.ownMs())));
         QCOMPARE(input.count(), 1);
         QCOMPARE(device()->startWaitForResponse(), MouseFunctions::ReplyWait::TimedOut);
     }

@@ -11,8 +11,8 @@
 #include "ProcessStateGuard.h"
 #include "SampleModel.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 
-#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
@@ -194,12 +194,11 @@ private slots:
         const QByteArray package = buildModel();
         mouse->setBurstDelivery(true);
         QSignalSpy profile(device(), &MouseFunctions::profileChanged);
-        QElapsedTimer clock;
-        clock.start();
+        const TimeBounds::Clock clock;
 
         QCOMPARE(device()->sendProfilesToMouse(), MouseFunctions::UploadOk);
 
-        QVERIFY2(clock.elapsed() < MouseFunctions::replyTimeoutMs, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.ownMs() < MouseFunctions::replyTimeoutMs, qPrintable(QString::number(clock.ownMs())));
         QCOMPARE(mouse->ramPackage(), package);
         QCOMPARE(mouse->sentReports().last()[0], uint8_t(10)); // the announcement came
         QTest::qWait(20);

@@ -5,6 +5,7 @@
 #include "FakeHidTransport.h"
 #include "GeneralControlCommand.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -82,7 +83,7 @@ private:
         QTest::qWait(20);
         QElapsedTimer waited;
         waited.start();
-        while (mouse->pendingReports() > 0 && waited.elapsed() < 5000)
+        while (mouse->pendingReports() > 0 && waited.elapsed() < TimeBounds::answerMs)
             QTest::qWait(5);
         QVector<Report> result;
         for (const QVariantList &args : qAsConst(*reports))

@@ -3,6 +3,7 @@
 // and a rectangle as the failure messages print it.
 
 #include "OpenboxDesktop.h"
+#include "TimeBounds.h"
 
 #include <QCoreApplication>
 #include <QRect>
@@ -56,7 +57,7 @@ inline void awaitFramed(QWidget *window)
             const QRect frame = window->frameGeometry();
             return (frame != window->geometry() && frame.contains(window->geometry())) || hasFrameExtents(window);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(framed(), 10000);
+        TRY_VERIFY(framed());
     }
     QTest::qWait(200);
     QCoreApplication::processEvents();

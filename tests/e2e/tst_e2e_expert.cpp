@@ -35,6 +35,7 @@
 #include "SampleModel.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "TummyButton.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
@@ -203,7 +204,7 @@ DialogAnswerer::Answer tickProfiles(const QStringList &names, const std::functio
 class DialogSequence
 {
 public:
-    explicit DialogSequence(QList<DialogAnswerer::Answer> answers, int timeoutMs = 20000)
+    explicit DialogSequence(QList<DialogAnswerer::Answer> answers, int timeoutMs = TimeBounds::answerMs)
         : m_answers(std::move(answers))
         , m_total(int(m_answers.size()))
         , m_timeout(timeoutMs)
@@ -315,10 +316,10 @@ class TestExpertFlows : public QObject
         click(box);
         auto *list = box->findChild<ComboItemView *>();
         QVERIFY(list);
-        QTRY_VERIFY(list->window()->isVisible());
+        TRY_VERIFY(list->window()->isVisible());
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           list->visualRect(list->model()->index(row, 0)).center());
-        QTRY_VERIFY(!list->window()->isVisible());
+        TRY_VERIFY(!list->window()->isVisible());
     }
 
     // Opens that pop-up of the expert view as the user does; the pop-up's
@@ -435,7 +436,7 @@ private slots:
         QVERIFY(switchShowsOff());
         QCOMPARE(run->mouse()->uploads(), 0);
         run->plugIn();
-        QTRY_VERIFY(switchShowsOn());
+        TRY_VERIFY(switchShowsOn());
         run->awaitUploads(1);
         QTest::qWait(200);
         run->settle();
@@ -455,13 +456,13 @@ private slots:
         if (!run)
             QSKIP("the child's run");
         click(strip()->globalButton());
-        QTRY_COMPARE(tree()->currentPage(), tree()->globalPage());
+        TRY_COMPARE(tree()->currentPage(), tree()->globalPage());
         QVERIFY(WidgetDriver::click(view(), "pushButton_mappings"));
         // The starter profiles map every input in Global: its page lists
         // them, a card each.
         Profile *global = tree()->globalPage();
         Mappings *page = global->mappings();
-        QTRY_VERIFY(page->isVisible());
+        TRY_VERIFY(page->isVisible());
         QVERIFY(!global->emptyPage()->isVisible());
         QStringList cards;
         for (const MapWidget *shown : page->topLevelCards())
@@ -473,7 +474,7 @@ private slots:
         shot("2-global-mappings");
         MapWidget *card = buttonCard(page, 0);
         QVERIFY(card);
-        QTRY_VERIFY(card->isVisible());
+        TRY_VERIFY(card->isVisible());
         for (const MapWidget *shown : page->topLevelCards())
             QVERIFY2(clippedTexts(shown).isEmpty(), qPrintable(clippedTexts(shown).join(", ")));
 
@@ -481,7 +482,7 @@ private slots:
         const int uploads = run->mouse()->uploads();
         QVERIFY(WidgetDriver::click(card, "pushButton_actionLibrary"));
         ComboTree *picker = card->outputBar()->comboTree();
-        QTRY_VERIFY(picker->isPopupVisible());
+        TRY_VERIFY(picker->isPopupVisible());
         ComboTreeView *list = picker->treeView();
         const QModelIndex editing = pickerRow(list, "Editing");
         QVERIFY(editing.isValid());
@@ -489,13 +490,13 @@ private slots:
         const QRect group = list->visualRect(editing);
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
                           QPoint(group.left() - list->indentation() / 2, group.center().y()));
-        QTRY_VERIFY(list->isExpanded(editing));
+        TRY_VERIFY(list->isExpanded(editing));
         const QModelIndex copy = pickerRow(list, "Copy", editing);
         QVERIFY(copy.isValid());
         list->scrollTo(copy);
         shot("2-picker");
         QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(copy).center());
-        QTRY_VERIFY(!picker->isPopupVisible());
+        TRY_VERIFY(!picker->isPopupVisible());
 
         // Picked, not yet saved: the mouse and the file hold the old profiles.
         QCOMPARE(card->config()->name, QString("Copy"));
@@ -604,19 +605,19 @@ private slots:
         // A new top-level profile Work, through "+".
         QVERIFY(WidgetDriver::click(strip(), "pushButton_add"));
         AddProfile *add = view()->addProfileDialog();
-        QTRY_VERIFY(add->isVisible());
+        TRY_VERIFY(add->isVisible());
         QVERIFY(WidgetDriver::typeInto(add, "lineEdit_name", "Work"));
         shot("4-add-work");
         QVERIFY(WidgetDriver::click(add, "pushButton_add"));
-        QTRY_VERIFY(!add->isVisible());
-        QTRY_VERIFY(tabNamed(strip(), "Work"));
+        TRY_VERIFY(!add->isVisible());
+        TRY_VERIFY(tabNamed(strip(), "Work"));
         click(tabNamed(strip(), "Work"));
-        QTRY_COMPARE(tree()->currentPage()->name(), QString("Work"));
+        TRY_COMPARE(tree()->currentPage()->name(), QString("Work"));
         ProfileData *work = SampleModel::profileNamed("Work");
         QVERIFY(work);
         // Its settings page, where the row of linked applications is.
         QVERIFY(WidgetDriver::click(view(), "pushButton_settings"));
-        QTRY_VERIFY(tree()->currentPage()->linkedApps()->isVisible());
+        TRY_VERIFY(tree()->currentPage()->linkedApps()->isVisible());
         QCOMPARE(shownTabs(strip()), (QStringList{"Global Defaults", "*Desktop", "Games", "Work"}));
 
         // The link dialog lists the programs with a window open. Once one
@@ -655,11 +656,11 @@ private slots:
         shot("4-auto");
 
         desktop->activate(gameWindow);
-        QTRY_COMPARE(view()->previousForegroundApp(), QString("game"));
-        QTRY_COMPARE(shownTabs(strip()), (QStringList{"Global Defaults", "Desktop", "Games", "*Work"}));
+        TRY_COMPARE(view()->previousForegroundApp(), QString("game"));
+        TRY_COMPARE(shownTabs(strip()), (QStringList{"Global Defaults", "Desktop", "Games", "*Work"}));
         // Work comes after the two starter profiles.
         QCOMPARE(int(work->index), 2);
-        QTRY_COMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 2, 255}));
+        TRY_COMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 2, 255}));
         run->settle();
         QCOMPARE(run->mouse()->profileIndex(), 2);
         QCOMPARE(run->mouse()->subProfileIndex(), 255);
@@ -667,9 +668,9 @@ private slots:
 
         // Nothing linked to "notes": the default profile, Desktop.
         desktop->activate(otherWindow);
-        QTRY_COMPARE(view()->previousForegroundApp(), QString("notes"));
-        QTRY_COMPARE(shownTabs(strip()), (QStringList{"Global Defaults", "*Desktop", "Games", "Work"}));
-        QTRY_COMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 0, 255}));
+        TRY_COMPARE(view()->previousForegroundApp(), QString("notes"));
+        TRY_COMPARE(shownTabs(strip()), (QStringList{"Global Defaults", "*Desktop", "Games", "Work"}));
+        TRY_COMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 0, 255}));
         run->settle();
         QCOMPARE(run->mouse()->profileIndex(), 0);
         QVERIFY(PackageCreator::instance()->autoSwitching());
@@ -697,17 +698,17 @@ private slots:
         const QString activeBefore = view()->activeProfileBox()->currentText();
         QWidget *shown = openPopup(popup);
         QVERIFY2(shown, qPrintable(popup));
-        QTRY_VERIFY(shown->isVisible());
+        TRY_VERIFY(shown->isVisible());
         // The key goes where the toolkit sends it, which is the pop-up only
         // when it took the keyboard.
-        QTRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle()
-                    || QApplication::activePopupWidget() == shown);
+        TRY_VERIFY(QGuiApplication::focusWindow() == shown->windowHandle()
+                   || QApplication::activePopupWidget() == shown);
         QPointer<QWidget> focusBefore = view()->focusWidget();
         shot(QStringLiteral("4b-%1-open").arg(QTest::currentDataTag()));
 
         QVERIFY(WidgetDriver::pressKeys("Esc"));
-        QTRY_VERIFY(!shown->isVisible());
-        QTRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
+        TRY_VERIFY(!shown->isVisible());
+        TRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
         QCOMPARE(QApplication::focusWidget(), focusBefore.data());
         // Nothing was chosen.
         QCOMPARE(globalButtonMappingName(0), mappingBefore);
@@ -751,7 +752,7 @@ private slots:
 
         QCOMPARE(profileNames(), QStringList{"Work"});
         QCOMPARE(SampleModel::profileNamed("Work")->linkedAppPaths, QStringList{"game"});
-        QTRY_COMPARE(strip()->buttons().size(), 1);
+        TRY_COMPARE(strip()->buttons().size(), 1);
         QCOMPARE(strip()->buttons().at(0)->labelText(), QString("Work"));
         QCOMPARE(globalButtonMappingName(0), QString("Copy"));
         run->awaitUploads(uploads + 1);
@@ -769,13 +770,13 @@ private slots:
         const int uploads = run->mouse()->uploads();
         const QByteArray file = WorkingFile::bytes();
         run->unplug();
-        QTRY_VERIFY(switchShowsOff());
+        TRY_VERIFY(switchShowsOff());
         QTest::qWait(100);
         QCOMPARE(run->mouse()->uploads(), uploads);
         QCOMPARE(WorkingFile::bytes(), file);
         shot("6-unplugged");
         run->plugIn();
-        QTRY_VERIFY(switchShowsOn());
+        TRY_VERIFY(switchShowsOn());
         run->awaitUploads(uploads + 1);
         QVERIFY(mouseHoldsTheModel());
         QVERIFY(WorkingFile::holdsTheModel());
@@ -828,19 +829,19 @@ private slots:
         QFETCH(bool, open);
         QFETCH(QString, mapping);
         click(strip()->globalButton());
-        QTRY_COMPARE(tree()->currentPage(), tree()->globalPage());
+        TRY_COMPARE(tree()->currentPage(), tree()->globalPage());
         QVERIFY(WidgetDriver::click(view(), "pushButton_mappings"));
         Mappings *page = tree()->globalPage()->mappings();
-        QTRY_VERIFY(page->isVisible());
+        TRY_VERIFY(page->isVisible());
         MapWidget *card = buttonCard(page, 0);
         QVERIFY(card);
-        QTRY_VERIFY(card->isVisible());
+        TRY_VERIFY(card->isVisible());
         QCOMPARE(card->config()->name, QString("Copy"));
         QVERIFY(WidgetDriver::click(card, "pushButton_actionLibrary"));
         QPointer<ComboTree> picker = card->outputBar()->comboTree();
         typedInto = picker;
-        QTRY_VERIFY(picker->isPopupVisible());
-        QTRY_COMPARE(QGuiApplication::focusWindow(), picker->popup()->windowHandle());
+        TRY_VERIFY(picker->isPopupVisible());
+        TRY_COMPARE(QGuiApplication::focusWindow(), picker->popup()->windowHandle());
         QCOMPARE(shownList(picker), cardListGroups());
 
         QVERIFY(WidgetDriver::pressKeys(keys));
@@ -883,7 +884,7 @@ private slots:
         QVERIFY(MenuListDriver::showAndClick(tree()->profileMenu(), view()->mapToGlobal(view()->rect().center()),
                                               QStringLiteral("Delete")));
         QVERIFY(answer.wait());
-        QTRY_COMPARE(WorkingFile::modelNames(), left);
+        TRY_COMPARE(WorkingFile::modelNames(), left);
         QVERIFY(!tree()->activeProfileNames().join('|').contains(name));
         QVERIFY(run->mouse()->uploads() > uploads);
         QVERIFY(WorkingFile::holdsTheModel());
@@ -903,7 +904,7 @@ private slots:
         view()->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view()));
         field->setFocus();
-        QTRY_VERIFY(field->hasFocus());
+        TRY_VERIFY(field->hasFocus());
         QTest::keyClick(field, Qt::Key_End);
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClick(field, Qt::Key_5);

@@ -11,6 +11,7 @@
 #include "PackageCreator.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 
 #include <QApplication>
 #include <QGraphicsPixmapItem>
@@ -139,7 +140,7 @@ private slots:
             QTimer::singleShot(20000, dialog, &QWidget::close);
         });
         QVERIFY(intro.wait());
-        QTRY_VERIFY_WITH_TIMEOUT(run->mouse()->uploads() >= 1, 15000);
+        TRY_VERIFY(run->mouse()->uploads() >= 1);
         QVERIFY(shown && shown->isVisible());
         run->awaitConnection();
         QVERIFY(shown && shown->isVisible());

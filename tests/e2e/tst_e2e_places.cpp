@@ -13,6 +13,7 @@
 #include "ProfilesView.h"
 #include "SettingsFile.h"
 #include "SimpleView.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -119,7 +120,7 @@ private slots:
         QWidget *window = run.app()->currentView();
         const QPoint left(area.left() + 40, area.top() + 30);
         window->move(left);
-        QTRY_COMPARE_WITH_TIMEOUT(onScreen(window).topLeft(), left, 10000);
+        TRY_COMPARE(onScreen(window).topLeft(), left);
         QVERIFY(!run.shot("2-moved").isEmpty());
         run.stop();
 
@@ -152,7 +153,7 @@ private slots:
         // Away from the corner, and from the screen's centre.
         const QPoint place(area.right() - opened.width() - 20, area.bottom() - opened.height() - 10);
         window->move(place);
-        QTRY_COMPARE_WITH_TIMEOUT(onScreen(window).topLeft(), place, 10000);
+        TRY_COMPARE(onScreen(window).topLeft(), place);
 
         QRect linkFrame;
         QRect ownerFrame;
@@ -169,7 +170,7 @@ private slots:
             ExpertView *view = run.app()->expert();
             QVERIFY(WidgetDriver::click(view, "pushButton_settings"));
             LinkedApps *links = view->profilesView()->currentPage()->linkedApps();
-            QTRY_VERIFY(links->isVisible());
+            TRY_VERIFY(links->isVisible());
             DialogAnswerer link(checkLink, 10000);
             QVERIFY(WidgetDriver::click(links, "pushButton_add"));
             QVERIFY(link.answered());

@@ -17,6 +17,7 @@
 #include "QuickConfig.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
+#include "TimeBounds.h"
 #include "WindowFit.h"
 #include "SimpleView.h"
 #include "WidgetDriver.h"
@@ -84,7 +85,7 @@ void verifyFrameInside(const QWidget *window)
             return availableArea(window).contains(window->frameGeometry()) && !native.isEmpty()
                    && workArea.contains(native);
         },
-        5000);
+        TimeBounds::answerMs);
     const QRect frame = window->frameGeometry();
     const QRect area = availableArea(window);
     QVERIFY2(area.contains(frame),
@@ -186,8 +187,8 @@ private slots:
         SceneDriver::click(graphics, *point);
         QCOMPARE(scene->mode(), int(MouseView::QuickEditor));
         QCOMPARE(scene->selectedId(), int(MouseSceneLayout::RightButton));
-        QTRY_VERIFY(scene->editor()->isVisible());
-        QTRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
+        TRY_VERIFY(scene->editor()->isVisible());
+        TRY_COMPARE(scene->editor()->graphicsProxyWidget()->opacity(), 1.0);
         shot(run, "2-editor");
 
         // The information pop-up beside its side-bar button, inside the
@@ -199,7 +200,7 @@ private slots:
                 info = window;
         }
         QVERIFY(info);
-        QTRY_VERIFY(info->isVisible());
+        TRY_VERIFY(info->isVisible());
         shot(run, "3-information");
         verifyFrameInside(info);
         info->close();
@@ -237,7 +238,7 @@ private slots:
             const auto *middle = expert->findChild<QScrollArea *>("scrollArea_middle");
             QVERIFY(middle);
             // Once the layouts have caught up with the window's last size.
-            QTRY_VERIFY_WITH_TIMEOUT(!middle->horizontalScrollBar()->isVisible(), 5000);
+            TRY_VERIFY(!middle->horizontalScrollBar()->isVisible());
         }
         for (const char *button : {"pushButton_save", "pushButton_simple_mode", "pushButton_mappings"})
             verifyReachable(expert, button);

@@ -4,6 +4,7 @@
 #include "ExpertViewTestKit.h"
 #include "OutputBuilders.h"
 #include "SampleModel.h"
+#include "TimeBounds.h"
 
 class TestExpertConnection : public QObject, private ExpertViewRig
 {
@@ -40,7 +41,7 @@ private slots:
         fixture->mouse()->setMemorySize(memoryFor(percent));
         QSignalSpy connected(MouseFunctions::instance(), &MouseFunctions::mouseConnect);
         fixture->mouse()->plugIn();
-        QVERIFY(connected.wait(2000));
+        QVERIFY(connected.wait(TimeBounds::answerMs));
         QTRY_COMPARE(text("label_memory"), label);
         QCOMPARE(bar(), barValue);
         QCOMPARE(slider()->value(), switchValue);
@@ -67,7 +68,7 @@ private slots:
         fixture->mouse()->setMemorySize(memoryFor(100.5));
         QSignalSpy connected(MouseFunctions::instance(), &MouseFunctions::mouseConnect);
         fixture->mouse()->plugIn();
-        QVERIFY(connected.wait(2000));
+        QVERIFY(connected.wait(TimeBounds::answerMs));
         QTRY_VERIFY(view->connectionSwitch().overLimit());
         QCOMPARE(fixture->mouse()->uploads(), 0); // refused before it was sent
         if (unplugFirst) {
@@ -298,7 +299,7 @@ private slots:
         device->setFirmwareCheckEnabled(false);
         QSignalSpy connected(device, &MouseFunctions::mouseConnect);
         fixture->mouse()->plugInAsBootloader(7);
-        QVERIFY(connected.wait(2000));
+        QVERIFY(connected.wait(TimeBounds::answerMs));
         QCOMPARE(connected.last().at(0).toBool(), true);
         QTest::qWait(50);
         QCOMPARE(fixture->mouse()->uploads(), 0);

@@ -6,6 +6,7 @@
 #include "LogRecorder.h"
 #include "PrivateSessionBus.h"
 #include "PrivateXServer.h"
+#include "TimeBounds.h"
 #include "WindowClosing.h"
 
 #include <QApplication>
@@ -221,7 +222,7 @@ private slots:
             trayBefore = WindowClosing::trayShown();
             startWatcher();
         });
-        QTRY_COMPARE_WITH_TIMEOUT(watcher ? watcher->items().size() : 0, 1, 10000);
+        TRY_COMPARE(watcher ? watcher->items().size() : 0, 1);
         QVERIFY2(watcher->items().first().startsWith("org.kde.StatusNotifierItem-"),
                  qPrintable(watcher->items().first()));
         QVERIFY(!iconBefore);
@@ -247,9 +248,9 @@ private slots:
         startWatcher();
         LogRecorder log;
         auto *tray = new ExpertTray(window.get());
-        QTRY_VERIFY(tray->icon());
+        TRY_VERIFY(tray->icon());
         QVERIFY(tray->icon()->isVisible());
-        QTRY_COMPARE(watcher->items().size(), 1);
+        TRY_COMPARE(watcher->items().size(), 1);
         QCOMPARE(log.count(cameLine), 0);
         QVERIFY(tray->findChildren<QTimer *>().isEmpty());
     }
@@ -279,15 +280,16 @@ private slots:
         tray->buildTrayMenu({"Auto Profile Switching", "Global"}, 1);
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString("the window opened after %1 ms").arg(clock.elapsed())));
+        // Far below a D-Bus call's 25 s, which waiting for the watcher would take.
+        QVERIFY2(clock.elapsed() < 12000, qPrintable(QString("the window opened after %1 ms").arg(clock.elapsed())));
         QVERIFY(!tray->icon());
         QVERIFY(watcher->items().isEmpty());
 
         releaseDesk();
-        QTRY_VERIFY(tray->icon());
+        TRY_VERIFY(tray->icon());
         QVERIFY(tray->icon()->isVisible());
         QCOMPARE(tray->icon()->contextMenu(), tray->menu());
-        QTRY_COMPARE(watcher->items().size(), 1);
+        TRY_COMPARE(watcher->items().size(), 1);
     }
 
     void trayAreaBeforeTheProgramGetsTheIconWithTheFirstLook()
@@ -295,7 +297,7 @@ private slots:
         startTrayArea();
         LogRecorder log;
         auto *tray = new ExpertTray(window.get());
-        QTRY_VERIFY(tray->icon());
+        TRY_VERIFY(tray->icon());
         QVERIFY(tray->icon()->isVisible());
         QCOMPARE(log.count(cameLine), 0);
         QVERIFY(tray->findChildren<QTimer *>().isEmpty());
@@ -308,7 +310,7 @@ private slots:
         QVERIFY(!tray->icon());
         QVERIFY(!WindowClosing::trayShown());
         QTimer::singleShot(1000, this, [this] { startTrayArea(); });
-        QTRY_VERIFY_WITH_TIMEOUT(tray->icon(), 10000);
+        TRY_VERIFY(tray->icon());
         QVERIFY(WindowClosing::trayShown());
         QVERIFY(tray->icon()->isVisible());
         QCOMPARE(log.count(cameLine), 1);

@@ -274,10 +274,11 @@ private slots:
         row->linkApp("/usr/bin/tool1", "Tool 1");
         row->linkApp("C:\\Games\\game1.exe", "Game \"1\"");
         ResizeCounter resizes(row);
+        // A busy machine gives the loop fewer turns in the same time: both count.
         const auto settle = [] {
             QElapsedTimer timer;
             timer.start();
-            while (timer.elapsed() < 200)
+            for (int turns = 0; turns < 100 || timer.elapsed() < 200; ++turns)
                 QApplication::processEvents();
         };
         settle();

@@ -4,6 +4,7 @@
 #include "GnomeShellWindowSystem.h"
 #include "HeadlessGnomeShell.h"
 #include "PrivateSessionBus.h"
+#include "TimeBounds.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusVirtualObject>
@@ -160,7 +161,7 @@ private slots:
         QVERIFY2(!HeadlessGnomeShell::version().isEmpty(), "gnome-shell --version tells no version");
         QVERIFY(shell->installExtension(shellsForm(), true));
         startShell();
-        QTRY_VERIFY(extensionOnBus());
+        TRY_VERIFY(extensionOnBus());
         qInstallMessageHandler(keepMessages);
     }
     void cleanupTestCase()
@@ -235,18 +236,19 @@ private slots:
             == shellsUuid();
         if (!shellsOwn) {
             QVERIFY(shell->setExtensionEnabled(shellsUuid(), false));
-            QTRY_VERIFY(!extensionOnBus());
+            TRY_VERIFY(!extensionOnBus());
             loadOtherForm(module);
-            QTRY_VERIFY2(extensionOnBus(), qPrintable(shell->eval("String(global._r7FocusError)")));
+            TRY_VERIFY2(extensionOnBus(), qPrintable(shell->eval("String(global._r7FocusError)")));
         }
-        QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
+        // A probe gives the bus a short time to answer: a busy bus is asked again.
+        TRY_VERIFY(GnomeShellWindowSystem::available(shell->bus()));
         const quint32 nativePid = quint32(native.processId());
         const quint32 xPid = quint32(xwayland.processId());
 
         GnomeShellWindowSystem windows(shell->bus());
         // Without watching, the list is asked for on the spot.
         QVector<WindowSystem::WindowId> listed;
-        QTRY_COMPARE((listed = windows.topLevelWindows()).size(), 2);
+        TRY_COMPARE((listed = windows.topLevelWindows()).size(), 2);
         QSet<quint32> pids;
         for (WindowSystem::WindowId window : qAsConst(listed))
             pids.insert(windows.windowProcessId(window));
@@ -258,9 +260,10 @@ private slots:
             const int before = changed.count();
             if (!shell->activate(pid))
                 return 0;
-            if (!QTest::qWaitFor([&] {
-                    return changed.count() > before && windows.windowProcessId(changed.last().at(0).toUInt()) == pid;
-                }))
+            const auto announced = [&] {
+                return changed.count() > before && windows.windowProcessId(changed.last().at(0).toUInt()) == pid;
+            };
+            if (!QTest::qWaitFor(announced, TimeBounds::answerMs))
                 return 0;
             return changed.last().at(0).value<WindowSystem::WindowId>();
         };
@@ -276,15 +279,15 @@ private slots:
         QVERIFY(windows.descendants(nativeWindow).isEmpty());
 
         // The list follows a window that opens and one that closes.
-        QTRY_COMPARE(windows.topLevelWindows().size(), 2);
+        TRY_COMPARE(windows.topLevelWindows().size(), 2);
         QVERIFY(windows.topLevelWindows().contains(nativeWindow));
         QVERIFY(windows.topLevelWindows().contains(xWindow));
         QProcess third;
         QVERIFY(shell->startWindow(third, native.program(), true));
-        QTRY_COMPARE(windows.topLevelWindows().size(), 3);
+        TRY_COMPARE(windows.topLevelWindows().size(), 3);
         third.kill();
         third.waitForFinished();
-        QTRY_COMPARE(windows.topLevelWindows().size(), 2);
+        TRY_COMPARE(windows.topLevelWindows().size(), 2);
 
         windows.stopWatching();
         const int announced = changed.count();
@@ -294,9 +297,9 @@ private slots:
 
         if (!shellsOwn) {
             shell->eval("global._r7Focus.disable(); true");
-            QTRY_VERIFY(!extensionOnBus());
+            TRY_VERIFY(!extensionOnBus());
             QVERIFY(shell->setExtensionEnabled(shellsUuid(), true));
-            QTRY_VERIFY(extensionOnBus());
+            TRY_VERIFY(extensionOnBus());
         }
     }
 
@@ -312,20 +315,20 @@ private slots:
     {
         QFETCH(bool, watch);
         QVERIFY(shell->setExtensionEnabled(shellsUuid(), false));
-        QTRY_VERIFY(!extensionOnBus());
+        TRY_VERIFY(!extensionOnBus());
         infos.clear();
         warnings.clear();
 
         GnomeShellWindowSystem windows(shell->bus());
-        QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
+        TRY_VERIFY(GnomeShellWindowSystem::available(shell->bus()));
         QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
         if (watch)
             windows.startWatching();
         windows.prepareWindowList();
-        QTRY_VERIFY(extensionOnBus());
+        TRY_VERIFY(extensionOnBus());
         // The extension may be on the bus before the shell's answer to the
         // request has come back; asked once for both.
-        QTRY_COMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
+        TRY_COMPARE(containing(infos, "asked GNOME Shell to enable the extension " + shellsUuid()), 1);
         if (!watch) {
             const auto listed = [&windows] {
                 QSet<quint32> processes;
@@ -333,16 +336,14 @@ private slots:
                     processes.insert(windows.windowProcessId(window));
                 return processes;
             };
-            QTRY_VERIFY_WITH_TIMEOUT(listed().contains(quint32(native.processId()))
-                                         && listed().contains(quint32(xwayland.processId())),
-                                     10000);
+            TRY_VERIFY(listed().contains(quint32(native.processId()))
+                       && listed().contains(quint32(xwayland.processId())));
             QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
             return;
         }
         QVERIFY(shell->activate(xwayland.processId()));
-        QTRY_VERIFY_WITH_TIMEOUT(!changed.isEmpty() && windows.windowProcessId(changed.last().at(0).toUInt())
-                                                           == quint32(xwayland.processId()),
-                                 10000);
+        TRY_VERIFY(!changed.isEmpty()
+                   && windows.windowProcessId(changed.last().at(0).toUInt()) == quint32(xwayland.processId()));
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
@@ -352,15 +353,15 @@ private slots:
         QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
         windows.startWatching();
         QVERIFY(shell->activate(native.processId()));
-        QTRY_VERIFY(windows.activeWindow() != 0);
+        TRY_VERIFY(windows.activeWindow() != 0);
         warnings.clear();
 
         shell->stop();
-        QTRY_COMPARE(containing(warnings, "GNOME Shell's window service went away"), 1);
+        TRY_COMPARE(containing(warnings, "GNOME Shell's window service went away"), 1);
         QCOMPARE(windows.activeWindow(), 0u);
 
         startShell();
-        QTRY_VERIFY(extensionOnBus());
+        TRY_VERIFY(extensionOnBus());
         // The window opened last may take the focus on its own, before or
         // after the notices are followed again, and a window just mapped
         // may not take the focus yet on a busy machine: the shell is asked
@@ -369,11 +370,11 @@ private slots:
             shell->activate(processId);
             return windows.windowProcessId(windows.activeWindow()) == quint32(processId);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(focusFollowed(native.processId()), 10000);
+        TRY_VERIFY(focusFollowed(native.processId()));
         changed.clear();
-        QTRY_VERIFY_WITH_TIMEOUT(focusFollowed(xwayland.processId()), 10000);
+        TRY_VERIFY(focusFollowed(xwayland.processId()));
         QVERIFY(!changed.isEmpty());
-        QTRY_COMPARE(windows.topLevelWindows().size(), 2);
+        TRY_COMPARE(windows.topLevelWindows().size(), 2);
         QCOMPARE(warnings.size(), 1);
     }
 
@@ -390,7 +391,7 @@ private slots:
             QSignalSpy changed(&windows, &WindowSystem::activeWindowChanged);
             warnings.clear();
             windows.startWatching();
-            QTRY_COMPARE(warnings.size(), 2);
+            TRY_COMPARE(warnings.size(), 2);
             QCOMPARE(containing(warnings, "ignored a focus notice of the unexpected form \"s\""), 1);
             QCOMPARE(containing(warnings, "ignored a window list of the unexpected form \"s\""), 1);
 
@@ -407,7 +408,7 @@ private slots:
             notice({quint64(7)});
             notice({7.5, QStringLiteral("x")});
             notice({quint64(1) << 40, quint32(4321), QStringLiteral("app"), QStringLiteral("title")});
-            QTRY_COMPARE(changed.count(), 1);
+            TRY_COMPARE(changed.count(), 1);
             QCOMPARE(windows.windowProcessId(windows.activeWindow()), 4321u);
             QCOMPARE(warnings.size(), 2);
             QVERIFY(windows.topLevelWindows().isEmpty());
@@ -457,9 +458,9 @@ private slots:
         warnings.clear();
 
         GnomeShellWindowSystem windows(shell->bus());
-        QVERIFY(GnomeShellWindowSystem::available(shell->bus()));
+        TRY_VERIFY(GnomeShellWindowSystem::available(shell->bus()));
         windows.startWatching();
-        QTRY_COMPARE(warnings, QStringList{warning});
+        TRY_COMPARE(warnings, QStringList{warning});
         windows.stopWatching();
         windows.startWatching();
         QTest::qWait(300);

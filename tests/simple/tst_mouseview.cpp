@@ -30,6 +30,7 @@
 #include "ProfileFixture.h"
 #include "SampleModel.h"
 #include "SceneDriver.h"
+#include "TimeBounds.h"
 #include "WarningLog.h"
 #include "WidgetDriver.h"
 
@@ -331,14 +332,16 @@ private slots:
         QTest::qWait(50);
         QCOMPARE(view->pictureItem()->x(), -750.0);
 
+        const TimeBounds::Clock back;
         QVERIFY(WidgetDriver::click(view->editor(), "pushButton_backToAllView"));
         QVERIFY(!view->editor()->isVisible());
         QVERIFY(view->tipLines().isEmpty() || !view->tipLines().first()->line()->isVisible());
         QCOMPARE(CurrentPage::instance()->page, 2);
         QCOMPARE(view->mode(), int(MouseView::ShowAll));
-        QTest::qWait(150);
-        QVERIFY(labelsAt(0)); // still out until 200 ms
+        // The labels fade in once the editor has faded out: 200 ms, then 200
+        // more (less a timer's leeway). A busy machine only makes it later.
         QTRY_VERIFY(labelsAt(1));
+        QVERIFY2(back.wallMs() >= 360, qPrintable(QString::number(back.wallMs())));
         QTRY_COMPARE(view->pictureItem()->x(), 0.0);
         QCOMPARE(view->outline(LeftButton)->x(), 0.0);
         QVERIFY(!view->outline(RightButton)->isSelectedState());

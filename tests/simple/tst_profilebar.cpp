@@ -661,8 +661,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QVERIFY(WidgetDriver::click(bar.tileOf(at("0")), "pushButton_subProfiles"));
         QVERIFY(WidgetDriver::click(bar.tileOf(at("0.0")), "pushButton_image"));
-        QTest::qWait(150);
-        QVERIFY(WidgetDriver::child(&bar, "pushButton_left")->isVisible());
+        QTRY_VERIFY(WidgetDriver::child(&bar, "pushButton_left")->isVisible());
         QVERIFY(!WidgetDriver::child(&bar, "pushButton_left")->isEnabled());
         QVERIFY(WidgetDriver::child(&bar, "pushButton_right")->isEnabled());
         QVERIFY(!WidgetDriver::grabToPng(&view, "bar-" + key).isEmpty());

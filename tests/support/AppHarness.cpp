@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "SettingsFile.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "DialogAnswerer.h"
 
 #include <QApplication>
@@ -252,8 +253,8 @@ void AppHarness::restart()
 
 void AppHarness::awaitWindow(QWidget *window)
 {
-    QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 10000);
-    QVERIFY(QTest::qWaitForWindowExposed(window, 10000));
+    TRY_VERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window, TimeBounds::answerMs));
     for (int i = 0; i < 3; ++i) {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
@@ -270,7 +271,7 @@ void AppHarness::plugIn()
 void AppHarness::awaitConnection()
 {
     MouseFunctions *device = MouseFunctions::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(device->isCompatibleMousePresent(), 10000);
+    TRY_VERIFY(device->isCompatibleMousePresent());
     settle();
 }
 
@@ -278,22 +279,21 @@ void AppHarness::unplug()
 {
     QVERIFY(m_app);
     mouse()->unplug();
-    QTRY_VERIFY_WITH_TIMEOUT(!MouseFunctions::instance()->isDevicePresent(), 10000);
+    TRY_VERIFY(!MouseFunctions::instance()->isDevicePresent());
     QCoreApplication::processEvents();
 }
 
 void AppHarness::awaitUploads(int count)
 {
-    QTRY_COMPARE_WITH_TIMEOUT(mouse()->uploads(), count, 10000);
+    TRY_COMPARE(mouse()->uploads(), count);
     settle();
 }
 
 void AppHarness::settle()
 {
     MouseFunctions *device = MouseFunctions::instance();
-    QTRY_VERIFY_WITH_TIMEOUT(device->waitState() == MouseFunctions::WaitIdle && !device->isAwaitingReply()
-                                 && mouse()->pendingReports() == 0,
-                             10000);
+    TRY_VERIFY(device->waitState() == MouseFunctions::WaitIdle && !device->isAwaitingReply()
+               && mouse()->pendingReports() == 0);
     QCoreApplication::processEvents();
 }
 

@@ -13,6 +13,8 @@
 // For a dialog opened with show() or open(), wait() runs the event loop until
 // it was answered. Nothing is answered when no dialog opens within timeoutMs.
 
+#include "TimeBounds.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -28,7 +30,7 @@ class DialogAnswerer : public QObject
 public:
     using Answer = std::function<void(QWidget *dialog)>;
 
-    explicit DialogAnswerer(Answer answer, int timeoutMs = 5000, QObject *parent = nullptr);
+    explicit DialogAnswerer(Answer answer, int timeoutMs = TimeBounds::answerMs, QObject *parent = nullptr);
     ~DialogAnswerer() override;
 
     bool answered() const { return m_answered; }

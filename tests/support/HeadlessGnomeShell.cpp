@@ -2,6 +2,7 @@
 
 #include "DesktopFolders.h"
 #include "PrivateSessionBus.h"
+#include "TimeBounds.h"
 
 #include <QDBusMessage>
 #include <QDBusReply>
@@ -101,7 +102,7 @@ QString HeadlessGnomeShell::version()
     static const QString installed = [] {
         QProcess ask;
         ask.start(program(), {QStringLiteral("--version")});
-        if (!ask.waitForFinished(10000))
+        if (!ask.waitForFinished(TimeBounds::startMs))
             return QString();
         // "GNOME Shell 43.9"
         return QString::fromUtf8(ask.readAllStandardOutput()).trimmed().section(QLatin1Char(' '), -1);
@@ -185,7 +186,7 @@ bool HeadlessGnomeShell::start()
     // The Eval call answers once the extensions are loaded.
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 30000 && shell.state() == QProcess::Running) {
+    while (clock.elapsed() < TimeBounds::startMs && shell.state() == QProcess::Running) {
         bool ok = false;
         if (eval(QStringLiteral("1"), &ok) == QLatin1String("1") && ok)
             return true;
@@ -271,7 +272,7 @@ QString HeadlessGnomeShell::eval(const QString &script, bool *ok)
     QDBusMessage call =
         QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell", "Eval");
     call << script;
-    const QDBusMessage reply = bus().call(call, QDBus::Block, 5000);
+    const QDBusMessage reply = bus().call(call, QDBus::Block, TimeBounds::answerMs);
     const bool succeeded = reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     if (ok)
         *ok = succeeded;
@@ -284,7 +285,7 @@ bool HeadlessGnomeShell::awaitWindow(qint64 processId)
         QStringLiteral("global.get_window_actors().some(a => a.get_meta_window().get_pid() === %1)").arg(processId);
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 15000) {
+    while (clock.elapsed() < TimeBounds::answerMs) {
         if (eval(script) == QLatin1String("true"))
             return true;
         QTest::qWait(50);
@@ -305,7 +306,7 @@ bool HeadlessGnomeShell::hideOverview()
 {
     const QString script =
         QStringLiteral("!Main.layoutManager._startingUp && (Main.overview.hide(), !Main.overview.visible)");
-    return QTest::qWaitFor([&] { return eval(script) == QLatin1String("true"); }, 30000);
+    return QTest::qWaitFor([&] { return eval(script) == QLatin1String("true"); }, TimeBounds::answerMs);
 }
 
 bool HeadlessGnomeShell::setExtensionEnabled(const QString &uuid, bool enable)
@@ -314,6 +315,6 @@ bool HeadlessGnomeShell::setExtensionEnabled(const QString &uuid, bool enable)
         QDBusMessage::createMethodCall("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell.Extensions",
                                        enable ? "EnableExtension" : "DisableExtension");
     call << uuid;
-    const QDBusReply<bool> reply = bus().call(call, QDBus::Block, 5000);
+    const QDBusReply<bool> reply = bus().call(call, QDBus::Block, TimeBounds::answerMs);
     return reply.isValid() && reply.value();
 }

@@ -15,6 +15,7 @@
 
 #include "DesktopFolders.h"
 #include "PrivateSessionBus.h"
+#include "TimeBounds.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -88,7 +89,7 @@ public:
         QElapsedTimer clock;
         clock.start();
         while (!QFile::exists(report)) {
-            if (kwin.state() == QProcess::NotRunning || clock.elapsed() > 30000)
+            if (kwin.state() == QProcess::NotRunning || clock.elapsed() > TimeBounds::startMs)
                 return fail("kwin_wayland did not come up; its log: " + log());
             QThread::msleep(20);
         }

@@ -2,6 +2,8 @@
 // A D-Bus bus of the test's own, run by dbus-daemon in a temporary folder,
 // on which everyone may send, receive and own names, as on a session bus.
 
+#include "TimeBounds.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -41,7 +43,7 @@ public:
         if (!daemon.waitForStarted())
             return false;
         while (!daemon.canReadLine()) {
-            if (!daemon.waitForReadyRead(10000))
+            if (!daemon.waitForReadyRead(TimeBounds::startMs))
                 return false;
         }
         m_address = QString::fromUtf8(daemon.readLine()).trimmed();

@@ -1,5 +1,7 @@
 #include "WidgetDriver.h"
 
+#include "TimeBounds.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -82,6 +84,9 @@ QString shownText(const QLabel *label)
 bool pressKeys(const QString &keys)
 {
     for (const QString &word : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        // Between two windows the focus is on its way through the window
+        // manager, which takes its time on a busy machine.
+        (void)QTest::qWaitFor([] { return QGuiApplication::focusWindow() != nullptr; }, TimeBounds::answerMs);
         QWindow *window = QGuiApplication::focusWindow();
         if (!window) {
             qWarning().noquote() << "WidgetDriver: no window has the focus for" << word;

@@ -7,6 +7,7 @@
 #include "ProcessStateGuard.h"
 #include "SettingsFile.h"
 #include "SimulatedMouse.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QLineEdit>
@@ -15,6 +16,12 @@
 #include <QSettings>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
 
 class TestFixtureKit : public QObject
 {
@@ -55,6 +62,37 @@ private slots:
             store->addProfile(255, 255, "Global");
         }
         QVERIFY(!store->globalProfile());
+    }
+
+    // A step's own time holds its waits (a time-out sat out), not the time
+    // the machine's other work kept it from a processor.
+    void ownTimeLeavesOutTheWaitForAProcessor()
+    {
+        TimeBounds::Clock slept;
+        QThread::msleep(100);
+        QVERIFY2(slept.ownMs() >= 100, qPrintable(QString::number(slept.ownMs())));
+
+        // A busy thread beside this one on the same processor.
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        cpu_set_t before;
+        QCOMPARE(pthread_getaffinity_np(pthread_self(), sizeof before, &before), 0);
+        QCOMPARE(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+        std::atomic<bool> stop{false};
+        std::thread busy([&] {
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            while (!stop) {}
+        });
+        const TimeBounds::Clock shared;
+        const qint64 start = TimeBounds::threadCpuMs();
+        while (TimeBounds::threadCpuMs() - start < 200) {}
+        const qint64 wall = shared.wallMs();
+        const qint64 own = shared.ownMs();
+        stop = true;
+        busy.join();
+        pthread_setaffinity_np(pthread_self(), sizeof before, &before);
+        QVERIFY2(own < wall - 50, qPrintable(QString("%1 ms, %2 of them its own").arg(wall).arg(own)));
     }
 
     void widgetDriverClicksTypesAndGrabs()

@@ -6,6 +6,7 @@
 
 #include "FakeBlfwkControl.h"
 #include "LogRecorder.h"
+#include "TimeBounds.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -28,7 +29,7 @@ public:
     static void noteWatchdog() { watchdog() = threadIds() - before(); }
     static void awaitEnd()
     {
-        const QDeadlineTimer deadline(5000);
+        const QDeadlineTimer deadline(TimeBounds::answerMs);
         while (threadIds().intersects(watchdog()) && !deadline.hasExpired())
             QThread::msleep(1);
     }

@@ -5,9 +5,9 @@
 #include "LogRecorder.h"
 #include "TestHex.h"
 #include "TestImages.h"
+#include "TimeBounds.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -205,12 +205,12 @@ private slots:
         QFETCH(QStringList, source);
         QFETCH(QString, message);
         QFETCH(QStringList, reduced);
-        QElapsedTimer timer;
-        timer.start();
+        const qint64 start = TimeBounds::threadCpuMs();
         QCOMPARE(prepare(source), message);
-        // Read again from each record of no bytes, 40000 of them take minutes;
-        // read once, a fraction of this.
-        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        // Read again from each record of no bytes, 40000 of them take minutes
+        // of the thread's time; read once, a fraction of this.
+        const qint64 spent = TimeBounds::threadCpuMs() - start;
+        QVERIFY2(spent < 5000, qPrintable(QString::number(spent) + " ms"));
         if (message.isEmpty())
             QCOMPARE(QString::fromLatin1(readAll(reducedPath())).split('\n'), reduced);
         else

@@ -379,6 +379,7 @@ private slots:
         QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
         update->checkUpdates();
         QTRY_COMPARE(http->requestCount(manifestPath("public")), 1);
+        QTRY_COMPARE(available.count(), 1);
         QTest::qWait(200);
         QCOMPARE(http->requestedPaths(), QStringList{manifestPath("public")});
         QCOMPARE(available.count(), 1);
@@ -563,6 +564,7 @@ private slots:
         QTRY_COMPARE(site.requestedPaths(), requested);
         if (!warning.isEmpty())
             QTRY_VERIFY(!log.matching(warning).isEmpty());
+        QTRY_COMPARE(available.count(), 1);
         QTest::qWait(200);
         if (!warning.isEmpty())
             QCOMPARE(log.count(warning), 1);

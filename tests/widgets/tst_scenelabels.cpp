@@ -12,9 +12,9 @@
 #include "SceneDriver.h"
 #include "SetObjectItemX.h"
 #include "TextGraphicsItem.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
-#include <QElapsedTimer>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QImage>
@@ -201,10 +201,10 @@ private slots:
     {
         TextGraphicsItem item(QPointF(0, 0), true, false);
         const QString line = QStringLiteral("Mapping name ").repeated(1231).left(16000);
-        QElapsedTimer clock;
-        clock.start();
+        // The GUI thread's own time: once per character would take seconds of it.
+        const qint64 start = TimeBounds::threadCpuMs();
         item.setLines({line, line});
-        const qint64 took = clock.elapsed();
+        const qint64 took = TimeBounds::threadCpuMs() - start;
         QCOMPARE(item.shownLines().value(0), cutByRule(line, QFontMetrics(item.font())));
         QVERIFY2(took < 500, qPrintable(QString("%1 ms").arg(took)));
     }

@@ -22,6 +22,7 @@
 #include "SampleModel.h"
 #include "SettingsFile.h"
 #include "TestFiles.h"
+#include "TimeBounds.h"
 #include "VibrationPanel.h"
 #include "WidgetDriver.h"
 
@@ -854,7 +855,7 @@ private slots:
         QVERIFY(!backend()->isWatching());
 
         // A later click records again.
-        QTest::qWait(RecordClickGuard::sameClickMs + 100);
+        TimeBounds::waitPast(RecordClickGuard::sameClickMs + 100);
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(host->bar->isRecording());
         host->bar->startStopRecording();

@@ -6,6 +6,7 @@
 #include "PageDriver.h"
 #include "ProcessStateGuard.h"
 #include "SettingsFile.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -85,7 +86,7 @@ private slots:
         QCOMPARE(PageDriver::shownText(footer.get(), "label_stopHint"), QString("Left click to stop recording"));
         QVERIFY(!WidgetDriver::grabToPng(footer.get(), "footer-recording").isEmpty());
 
-        QTest::qWait(600); // long after any click that stopped it
+        TimeBounds::waitPast(600); // long after any click that stopped it
         QVERIFY(WidgetDriver::click(footer.get(), "pushButton_record"));
         QVERIFY(!footer->isRecording());
         QVERIFY(!backend()->isWatching());
@@ -138,7 +139,7 @@ private slots:
         // The next click records again, once the time that makes it the
         // same click is over (with room for a loaded machine, where the
         // stop's own timer starts late).
-        QTest::qWait(1000);
+        TimeBounds::waitPast(1000);
         QVERIFY(WidgetDriver::click(footer.get(), "pushButton_record"));
         QVERIFY(footer->isRecording());
     }
