@@ -17,4 +17,11 @@ unset DISPLAY WAYLAND_DISPLAY SWAYSOCK I3SOCK XDG_CURRENT_DESKTOP XDG_SESSION_DE
 # a helper to find or start one, and a child forked from a test's threads
 # under the sanitizers can hang in its allocator, holding the start for ever.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/runtime/no-session-bus"
-"$@"
+# The test's System V segments are its own where it may have a namespace for
+# them (as root): keys are short, and a segment another test made, or one
+# that a program ended by a signal left behind, could otherwise sit on its key.
+if [ "$(id -u)" -eq 0 ] && unshare --ipc true 2>/dev/null; then
+  unshare --ipc -- "$@"
+else
+  "$@"
+fi
