@@ -41,11 +41,14 @@ class TestGnomeShellDesktop : public QObject
     HeadlessGnomeShell *shell = nullptr;
 
     // The frame the shell has for the X11 window, empty while it has none.
+    // The shell names an X11 window by its id, which newer shells follow
+    // with the title: "0x1a00004 (Settings)".
     QRect shellFrame(const QWidget *window)
     {
         const QString found =
-            shell->eval(QStringLiteral("(() => { const w = global.get_window_actors().map(a => a.get_meta_window())"
-                                       ".find(w => w.get_description() === '0x%1'); if (!w) return '';"
+            shell->eval(QStringLiteral("(() => { const id = '0x%1'; const w = global.get_window_actors()"
+                                       ".map(a => a.get_meta_window()).find(w => { const d = w.get_description();"
+                                       " return d === id || d.startsWith(id + ' '); }); if (!w) return '';"
                                        " const f = w.get_frame_rect(); return [f.x, f.y, f.width, f.height].join(' ');"
                                        " })()")
                             .arg(quint32(window->winId()), 0, 16));
