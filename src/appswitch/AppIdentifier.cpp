@@ -16,14 +16,6 @@ namespace {
 
 const QString frameHostName = QStringLiteral("ApplicationFrameHost.exe");
 
-// The part after the last folder separator. Backslashes count too, as in the
-// paths of Windows programs.
-QString fileNameOf(const QString &path)
-{
-    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
-}
-
 // The applications folders, the user's first.
 QStringList applicationsFolders()
 {
@@ -142,7 +134,7 @@ QString AppIdentifier::desktopEntryIcon(const QString &executablePath)
     // An entry names its program by path (often a link, such as one in
     // /usr/bin) or by the name found on PATH.
     const QString byPath = entryIcons.value(resolved(executablePath));
-    return byPath.isEmpty() ? entryIcons.value(fileNameOf(executablePath)) : byPath;
+    return byPath.isEmpty() ? entryIcons.value(ProcessTools::fileNameOf(executablePath)) : byPath;
 }
 
 void AppIdentifier::reportApp(const QString &app)

@@ -66,7 +66,7 @@ public:
     ~ExpertMainMenu() override;
 
     // Carries out the menu entry of that item number (ExpertMenuActions::Item);
-    // from FirstInert on nothing happens.
+    // FirstInert and unknown items do nothing.
     void handle(int item);
 
     // "tamsel", "pelkin" or "v": the settings dialog's look for the model.

@@ -5,6 +5,7 @@
 // The window keeps the dialogs; the file dialogs come in as a FileChooser so
 // that tests answer them.
 
+#include "MainMenu.h"
 #include "MouseFunctions.h"
 
 #include <QString>
@@ -32,7 +33,7 @@ enum Item : int {
     // The firmware-check switch's row does nothing here.
     FirstInert = 11,
     // Ends the program.
-    Quit = 12,
+    Quit = MainMenu::quitItem,
 };
 
 // Asks for a file (caption, start folder or file, filter); empty when cancelled.

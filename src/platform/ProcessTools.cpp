@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -28,14 +27,6 @@ constexpr int knownProgramsLimit = 256;
 
 const QString exeSuffix = QStringLiteral(".exe");
 const QString deletedMark = QStringLiteral(" (deleted)");
-
-// The part after the last folder separator; backslashes count too, as in
-// the command lines of Windows programs.
-QString fileNameOf(const QString &path)
-{
-    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(slash + 1);
-}
 
 bool isWindowsName(const QString &name)
 {
@@ -64,7 +55,8 @@ bool isWineOwn(const QString &path)
     const QString folder = QFileInfo(path).path();
     const QString parent = QFileInfo(folder).path();
     return (folder.endsWith(QLatin1String("-windows")) && QFileInfo(parent).fileName() == QLatin1String("wine"))
-           || path.contains(QLatin1String("/drive_c/windows/"), Qt::CaseInsensitive) || isWineHelper(fileNameOf(path));
+           || path.contains(QLatin1String("/drive_c/windows/"), Qt::CaseInsensitive)
+           || isWineHelper(ProcessTools::fileNameOf(path));
 }
 
 // What /proc/PID/stat holds after the process's name (which may hold blanks
@@ -159,7 +151,7 @@ QStringList ProcessTools::mappedWindowsExecutables(quint32 processId) const
         if (end < 0)
             end = text.size();
         int pathEnd = end;
-        if (QByteArray::fromRawData(text.constData() + start, end - start).endsWith(" (deleted)"))
+        if (QByteArray::fromRawData(text.constData() + start, end - start).endsWith(deletedMark.toLatin1()))
             pathEnd -= deletedMark.size();
         // Most lines are not a Windows executable: look at the suffix first.
         if (pathEnd - start > 4 && qstrnicmp(text.constData() + pathEnd - 4, ".exe", 4) == 0) {
@@ -254,11 +246,7 @@ QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
     // mapped executable is the file itself, its name as on disk.
     const QString argumentName = fileNameOf(firstArgument(processId));
     const QString argumentBase = isWindowsName(argumentName) ? argumentName.chopped(exeSuffix.size()) : argumentName;
-    QStringList images = mappedWindowsExecutables(processId);
-    // Only files named *.exe, whatever a stand-in list gives.
-    images.erase(
-        std::remove_if(images.begin(), images.end(), [](const QString &image) { return !isWindowsName(image); }),
-        images.end());
+    const QStringList images = mappedWindowsExecutables(processId);
     mapped = true;
     // The executable the command line names, with or without its suffix.
     if (!argumentBase.isEmpty()) {
@@ -320,6 +308,12 @@ bool ProcessTools::endProcesses(const QString &programName, int timeoutMs)
         left = findProcesses(programName);
     }
     return left.isEmpty();
+}
+
+QString ProcessTools::fileNameOf(const QString &path)
+{
+    const int slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1);
 }
 
 bool ProcessTools::isWineLoader(const QString &fileName)

@@ -53,6 +53,10 @@ public:
     // them to be gone; true when none is left.
     bool endProcesses(const QString &programName, int timeoutMs = 2000);
 
+    // The part of a path after its last folder separator; backslashes count
+    // too, as in the paths of Windows programs (C:\\Tools\\Editor.EXE gives
+    // Editor.EXE).
+    static QString fileNameOf(const QString &path);
     // Whether the file name is one of Wine's loaders.
     static bool isWineLoader(const QString &fileName);
 

@@ -8,9 +8,11 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace X11Activation {
@@ -40,6 +42,19 @@ struct Connection
             &std::free);
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
+    // The 32-bit values of a window's property, at most `most` of them;
+    // empty when it is missing or of another format.
+    std::vector<quint32> values(xcb_window_t window, const char *property, xcb_atom_t type, quint32 most) const
+    {
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom(property), type, 0, most),
+                                   nullptr),
+            &std::free);
+        if (!reply || reply->format != 32)
+            return {};
+        const auto *first = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
+        return std::vector<quint32>(first, first + xcb_get_property_value_length(reply.get()) / 4);
+    }
     // Waits until the server has handled everything sent so far.
     void sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
 
@@ -64,7 +79,8 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
         event.window = window;
         event.type = offset == 0 ? begin : more;
         std::memcpy(event.data.data8, message.constData() + offset, size_t(qMin(20, int(message.size()) - offset)));
-        xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_PROPERTY_CHANGE, reinterpret_cast<const char *>(&event));
+        xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_PROPERTY_CHANGE,
+                       reinterpret_cast<const char *>(&event));
     }
 }
 
@@ -202,15 +218,10 @@ std::optional<bool> isActive(quint32 window)
     const Connection x;
     if (!x.ok())
         return std::nullopt;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(x.connection,
-                               xcb_get_property(x.connection, 0, x.root(), x.atom("_NET_ACTIVE_WINDOW"),
-                                                XCB_ATOM_WINDOW, 0, 1),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
+    const std::vector<quint32> active = x.values(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
+    if (active.size() != 1)
         return std::nullopt;
-    return *static_cast<const quint32 *>(xcb_get_property_value(reply.get())) == window;
+    return active.front() == window;
 }
 
 bool isFullScreen(quint32 window)
@@ -220,21 +231,8 @@ bool isFullScreen(quint32 window)
     const Connection x;
     if (!x.ok())
         return false;
-    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-        xcb_get_property_reply(x.connection,
-                               xcb_get_property(x.connection, 0, window, x.atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 64),
-                               nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return false;
-    const xcb_atom_t fullScreen = x.atom("_NET_WM_STATE_FULLSCREEN");
-    const auto *states = static_cast<const xcb_atom_t *>(xcb_get_property_value(reply.get()));
-    const int count = xcb_get_property_value_length(reply.get()) / 4;
-    for (int i = 0; i < count; ++i) {
-        if (states[i] == fullScreen)
-            return true;
-    }
-    return false;
+    const std::vector<quint32> states = x.values(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 64);
+    return std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_FULLSCREEN")) != states.end();
 }
 
 bool setDesktopFileName(quint32 window, const QByteArray &name)

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 #include <xcb/res.h>
+#include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
 struct X11WindowSystem::Connection
@@ -71,7 +71,8 @@ bool hasClientIds(xcb_connection_t *connection)
         return false;
     xcb_res_query_version_reply_t *version =
         xcb_res_query_version_reply(connection, xcb_res_query_version(connection, 1, 2), nullptr);
-    const bool ok = version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
+    const bool ok =
+        version && (version->server_major > 1 || (version->server_major == 1 && version->server_minor >= 2));
     std::free(version);
     return ok;
 }
@@ -289,11 +290,6 @@ void X11WindowSystem::stopWatching()
 void X11WindowSystem::setRootEventMask(bool watch)
 {
     const uint32_t mask = watch ? XCB_EVENT_MASK_PROPERTY_CHANGE : XCB_EVENT_MASK_NO_EVENT;
-    if (!watch) {
-        xcb_change_window_attributes(x->connection, x->root, XCB_CW_EVENT_MASK, &mask);
-        xcb_flush(x->connection);
-        return;
-    }
     // Waited for: the server takes the requests of its clients in no fixed
     // order, and a focus change another client asks for once watching has
     // started must not come before it.

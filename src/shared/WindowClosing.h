@@ -17,7 +17,7 @@ enum class Action { Hide, Minimise };
 
 // Where the desktop keeps minimised windows: minimise when full screen or
 // while no tray holds the icon, else hide. Elsewhere hide.
-Action forClose(bool fullScreen, bool desktopKeepsMinimised = true);
+Action forClose(bool fullScreen, bool desktopKeepsMinimised);
 
 // Whether the program's tray icon is in a desktop's tray now (false until
 // the tray object finds one).
