@@ -29,6 +29,11 @@ void LineDialog::showWithNames(const QStringList &names)
 {
     m_names = names;
     show();
+    // A tool window shown is not given the keyboard by every window manager
+    // (openbox leaves it where it was): the name is typed here at once.
+    raise();
+    activateWindow();
+    ui->lineEdit->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void LineDialog::close()

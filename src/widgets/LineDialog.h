@@ -23,7 +23,8 @@ public:
     LineDialog(int mode, QWidget *parent);
     ~LineDialog() override;
 
-    // The names a renamed profile must differ from; shows the box.
+    // The names a renamed profile must differ from; shows the box with the
+    // keyboard in its field.
     void showWithNames(const QStringList &names);
 
 public slots:

@@ -716,6 +716,46 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
     }
 
+    // 4c. A menu's choice that opens a dialog leaves it the keyboard: the
+    // name typed through the window's keyboard focus renames the profile,
+    // and a second rename through the same keys puts the name back.
+    void menuChoiceLeavesTheKeyboardToItsDialog()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+        const QStringList namesBefore = profileNames();
+        QPointer<QWidget> dialog;
+        const auto closeLeftDialog = qScopeGuard([&dialog] {
+            if (dialog)
+                dialog->close();
+        });
+        for (const auto &[from, to] : {std::pair<QString, QString>{"Games", "Play"}, {"Play", "Games"}}) {
+            TummyButton *tab = tabNamed(strip(), from);
+            QVERIFY2(tab, qPrintable(from));
+            click(tab);
+            auto *menu = qobject_cast<MenuList *>(openPopup("profile header's menu"));
+            QVERIFY(menu);
+            TRY_VERIFY(menu->isVisible());
+            QVERIFY(MenuListDriver::click(menu, "Rename"));
+            TRY_VERIFY((dialog = view()->findChild<QWidget *>("lineDialog")) && dialog->isVisible());
+            TRY_COMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+            // Where the window manager settles the focus once the dialog
+            // mapped, the keys go.
+            QTest::qWait(300);
+            QCOMPARE(QGuiApplication::focusWindow(), dialog->windowHandle());
+            QStringList keys{"Ctrl+A"};
+            for (const QChar c : to)
+                keys << QString(c);
+            keys << "Return";
+            QVERIFY(WidgetDriver::pressKeys(keys.join(' ')));
+            TRY_VERIFY(tabNamed(strip(), to));
+            TRY_VERIFY(!dialog || !dialog->isVisible());
+        }
+        QCOMPARE(profileNames(), namesBefore);
+    }
+
     // 5. Global and Work exported to a file, then imported from it with
     // "Clear Current, and Import", all through the main menu: only the
     // file's profiles are left, in the tabs and at the mouse.

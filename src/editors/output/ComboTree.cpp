@@ -82,6 +82,10 @@ ComboTree::~ComboTree()
 {
     if (m_open)
         HintsArea::instance()->setContext(hintContext, false);
+    // The popup's focus leaves as it goes: closed already, the list tells
+    // nobody (its owner may be half destroyed, as when a page's cards are
+    // built again while a list is open).
+    m_open = false;
     delete m_popup.data();
 }
 

@@ -41,6 +41,8 @@
 #include <QTextBoundaryFinder>
 #include <QtTest>
 
+#include <utility>
+
 #include <optional>
 
 Q_DECLARE_METATYPE(PickerHost::Place)
@@ -352,6 +354,32 @@ private slots:
             if (entry->name == picked)
                 QCOMPARE(RowDriver::describe(own->activationOutputs), RowDriver::describe(entry->activationOutputs));
         }
+    }
+
+    // The bar goes while its list is open and holds the keyboard (the cards
+    // of a page shown anew are built again): the list's focus leaving as it
+    // goes reaches nothing of the half-destroyed bar.
+    void barGoesWhileItsListIsOpen_data()
+    {
+        QTest::addColumn<PickerHost::Place>("place");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("expert, rows shown") << PickerHost::Expert << "b";
+        QTest::newRow("expert, no match") << PickerHost::Expert << "xq";
+    }
+    void barGoesWhileItsListIsOpen()
+    {
+        QFETCH(PickerHost::Place, place);
+        QFETCH(QString, typed);
+        QVERIFY(makeHost(own.get(), place));
+        QVERIFY(host->openPopup());
+        typeKeys(typed);
+        // The keyboard where a user's typing put it.
+        QWidget *target = host->keyTarget();
+        QApplication::setActiveWindow(target->window());
+        target->setFocus(Qt::OtherFocusReason);
+        QTRY_VERIFY(target->hasFocus());
+        delete std::exchange(host->bar, nullptr);
+        QCOMPARE(hint(), HintsArea::hintText(0));
     }
 
     // The popup opened again shows the whole library, whatever was searched before.
