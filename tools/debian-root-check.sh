@@ -6,7 +6,7 @@
 # the root of that release (13 unless given; made first when missing):
 # - two checkouts in turn build and run their own code, the second one's
 #   files older than the first one's objects, and a checkout's build is kept
-#   for its next run;
+#   for its next run, and a gone checkout's build is removed;
 # - the command runs as an ordinary user, in hostname and System V IPC
 #   namespaces of its own;
 # - no file of a checkout changes owner, and nothing is added to it;
@@ -96,6 +96,16 @@ check "System V IPC of its own: the segment made inside is the only one there an
   test "$inside" = "segment $size " -a -z "$on_host"
 check "no file of the checkouts changed owner and none was added" \
   test "$(owners)" -eq 0 -a ! -e "$work/one/build" -a ! -e "$work/two/build"
+
+# A checkout that is gone takes its build folder with it at the next run of
+# another one, which keeps its own.
+two_build=$(sed -n 's/.*; build folder //p' <<<"$second")
+one_build=$(sed -n 's/.*; build folder //p' <<<"$again")
+rm -rf "$work/two"
+in_root one "$build" >"$work/gone.log"
+check "a build of a checkout that is gone is removed, the running one's kept" \
+  test -n "$two_build" -a ! -e "$two_build" -a -d "$one_build" \
+  -a -n "$(grep "no work to do" "$work/gone.log")"
 
 # A run that waits, ended by a signal to the script.
 roots=${R7_DEBIAN_ROOTS:-/var/cache/r7-debian}

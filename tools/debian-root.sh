@@ -187,17 +187,22 @@ flock -s 9
 
 # The user the command runs as, and the build folder of this checkout: named
 # by the checkout's path and its folder's inode, so that a clone made anew at
-# the same path starts afresh too. A test build takes some GB: of the other
-# checkouts' folders, the two used last are kept for a week, and none that a
-# run holds is removed.
+# the same path starts afresh too. A test build takes some GB: another
+# checkout's folder is kept only while that checkout is there (the same
+# folder, not a clone made anew at its path) and for a week after its last
+# run; none that a run holds is removed.
 uid=$(stat -c %u .)
 gid=$(stat -c %g .)
 if [ "$uid" -eq 0 ]; then
   uid=65000
   gid=65000
 fi
+# checkout_key <folder>: the key of a checkout's build folder.
+checkout_key() {
+  printf '%s\n' "$1" "$(stat -c %i "$1")" | sha256sum | cut -c1-16
+}
 checkout=$(pwd -P)
-key=$(printf '%s\n' "$checkout" "$(stat -c %i .)" | sha256sum | cut -c1-16)
+key=$(checkout_key "$checkout")
 builds=${R7_DEBIAN_BUILDS:-$roots/builds}
 build=$builds/$codename-$key
 mkdir -p "$builds"
@@ -205,16 +210,16 @@ mkdir -p "$builds"
 exec 8>"$build.lock"
 flock 8
 mkdir -p "$build"
-kept=0
-while IFS= read -r folder; do
+for folder in "$builds"/*-*/; do
   folder=${folder%/}
-  [ "$folder" != "$build" ] || continue
-  if [ "$kept" -lt 2 ] && [ -z "$(find "$folder" -maxdepth 0 -mtime +7)" ]; then
-    kept=$((kept + 1))
+  [ -d "$folder" ] && [ "$folder" != "$build" ] || continue
+  owner=$(cat "$folder.checkout" 2>/dev/null || true)
+  if [ -n "$owner" ] && [ -d "$owner" ] && [ "${folder##*-}" = "$(checkout_key "$owner")" ] &&
+     [ -z "$(find "$folder" -maxdepth 0 -mtime +7)" ]; then
     continue
   fi
-  (flock -n 7 && rm -rf --one-file-system "$folder" "$folder.checkout") 7>"$folder.lock" || true
-done < <(ls -dt "$builds/$codename"-*/)
+  (flock -n 7 && rm -rf --one-file-system "$folder" "$folder.checkout" "$folder.lock") 7>>"$folder.lock" || true
+done
 [ "$(stat -c %u:%g "$build")" = "$uid:$gid" ] || chown -R "$uid:$gid" "$build"
 touch "$build"
 echo "$checkout" >"$builds/$codename-$key.checkout"
