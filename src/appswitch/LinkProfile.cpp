@@ -89,7 +89,14 @@ LinkProfile::LinkProfile(QWidget *parent, const QStringList &linkedApps, const Q
     instruction->setProperty("label_type", QStringLiteral("manage_profile"));
     instruction->setProperty(StyleProperties::modelKey, modelKey);
     instruction->setMaximumWidth(294);
+    // Wrapped rather than cut where the text is longer than that width, the
+    // list as much taller as the lines it takes.
+    instruction->setWordWrap(true);
     ui->verticalLayout_area->addWidget(instruction);
+    ensurePolished(); // the style sheet's font, which sets the lines the text takes
+    const int extraLines = instruction->heightForWidth(instruction->maximumWidth()) - instruction->fontMetrics().height();
+    if (extraLines > 0)
+        ui->scrollArea->setFixedHeight(ui->scrollArea->height() + extraLines);
 
     collectOpenApps(linkedApps);
     for (auto app = openApps.cbegin(); app != openApps.cend(); ++app)

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStyle>
@@ -252,7 +253,12 @@ private slots:
         QCOMPARE(dialog.width(), 400);
         // Every row is in sight without scrolling.
         const auto *area = WidgetDriver::child<QScrollArea>(&dialog, "scrollArea");
-        QVERIFY(area->viewport()->height() >= area->widget()->sizeHint().height());
+        QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+        // The instruction is read whole, its last word not cut at the edge.
+        const auto *instruction = qobject_cast<QLabel *>(area->widget()->layout()->itemAt(0)->widget());
+        QVERIFY(instruction->sizeHint().width() <= instruction->width()
+                || (instruction->wordWrap()
+                    && instruction->heightForWidth(instruction->width()) <= instruction->height()));
         tick(rows.at(1));
         QVERIFY(!WidgetDriver::grabToPng(&dialog, "link-dialog").isEmpty());
     }
