@@ -310,7 +310,7 @@ void ExpertView::rebuildProfiles(bool refreshOnly)
     m_strip->syncWithModel();
     if (refreshOnly) {
         m_tree->onProfileNameChanged();
-        m_tree->setCurrent(m_tree->currentPage());
+        m_tree->showStoreCurrent();
     } else {
         m_tree->syncWithProfiles();
     }

@@ -332,6 +332,16 @@ void ProfilesView::setCurrent(Profile *profile)
     setActive(m_active, true);
 }
 
+void ProfilesView::showStoreCurrent()
+{
+    // The active page too, which follows the store only while a mouse is
+    // there: showing a page sets it active again.
+    if (Profile *active = pageOf(m_model->activeProfile()))
+        m_active = active;
+    Profile *page = pageOf(m_model->currentProfile());
+    setCurrent(page ? page : m_current);
+}
+
 void ProfilesView::setCurrentGlobal()
 {
     setCurrent(m_global);

@@ -69,6 +69,10 @@ public:
     // entry turns that off and activates its profile.
     void activateListEntry(int entry);
     void setActive(Profile *profile, bool send);
+    // Shows the page of the store's current profile, which the simple view
+    // may have changed while this view was hidden (the current page when
+    // that profile has none), with the store's active profile active.
+    void showStoreCurrent();
 
     void showAllMappings();
     void showButtonMappings(int buttonId);

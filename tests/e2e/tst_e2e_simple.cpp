@@ -31,6 +31,7 @@
 #include "QuickConfig.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
+#include "SimpleModel.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "TextGraphicsItem.h"
@@ -44,6 +45,7 @@
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -672,6 +674,84 @@ private slots:
         QCOMPARE(activeName(bar()), activeBefore);
         QCOMPARE(PackageCreator::instance()->package(), modelBefore);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // A profile renamed through its tile's menu and the profile dialog, by
+    // keys as a user does: it stays the one shown and active, on the mouse
+    // too, whatever the expert view (built, not shown) had last; with the
+    // mouse plugged in and without one.
+    void renamedProfileStaysChosen_data()
+    {
+        QTest::addColumn<bool>("plugged");
+        QTest::newRow("mouse") << true;
+        QTest::newRow("no mouse") << false;
+    }
+    void renamedProfileStaysChosen()
+    {
+        QFETCH(bool, plugged);
+        // Without a mouse, nothing is waited for but the queued events.
+        const auto settle = [&] {
+            if (plugged)
+                run->settle();
+            else
+                QCoreApplication::processEvents();
+        };
+        run = std::make_unique<AppHarness>(20, QStringLiteral("rename-%1").arg(plugged ? "mouse" : "none"));
+        AppHarness::returningUser();
+        QVERIFY(WorkingFile::writeGlobalTwoProfilesAndASubProfile(true));
+        run->start();
+        run->awaitWindow(view());
+        if (plugged) {
+            run->plugIn();
+            awaitPicture();
+        }
+        QVERIFY(WidgetDriver::click(tileNamed(bar(), "Play"), "pushButton_image"));
+        if (plugged)
+            QTRY_COMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 1, 255}));
+        settle();
+        QCOMPARE(activeName(bar()), QString("Play"));
+        view()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view()));
+
+        DialogAnswerer rename([&](QWidget *dialog) {
+            const auto *name = WidgetDriver::child<QLineEdit>(dialog, "edit_name");
+            QVERIFY(name);
+            QCOMPARE(name->text(), QString("Play"));
+            // The keyboard is the field's once its window has it.
+            QTRY_VERIFY(name->hasFocus());
+            QVERIFY(WidgetDriver::pressKeys("Ctrl+A G a m e s"));
+            shot("rename-dialog");
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+        });
+        // "Modify" by the keyboard from the menu's own loop.
+        bool chosen = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+                return;
+            poll.stop();
+            chosen = WidgetDriver::pressKeys("Down Down Return");
+        });
+        poll.start(50);
+        ProfileButton *tile = tileNamed(bar(), "Play");
+        const QPoint at = tile->rect().center();
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, tile->mapToGlobal(at));
+        QApplication::sendEvent(tile, &request);
+        QVERIFY(chosen);
+        QVERIFY(rename.answered());
+        settle();
+
+        QCOMPARE(shownTiles(bar()), (QStringList{"Work", "Games"}));
+        QCOMPARE(PackageCreator::instance()->currentProfile()->name, QString("Games"));
+        QCOMPARE(activeName(bar()), QString("Games"));
+        QVERIFY(tileNamed(bar(), "Games")->isActivated());
+        QCOMPARE(SimpleModel::instance()->activeProfile()->name, QString("Games"));
+        if (plugged) {
+            QCOMPARE(run->mouse()->profileIndex(), 1);
+            QCOMPARE(lastSwitch(run->mouse()), (QVector<uint8_t>{2, 1, 255}));
+        }
+        QVERIFY(WorkingFile::bytes().contains("\"Games\""));
+        shot("renamed");
     }
 
     // A first start over the starter profiles, for each model's look and
