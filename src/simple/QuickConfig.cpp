@@ -2,6 +2,7 @@
 
 #include "ActionLayers.h"
 #include "BacklightView.h"
+#include "ComboTree.h"
 #include "ConfigFile.h"
 #include "DPILevelsSimple.h"
 #include "DlgMessageBox.h"
@@ -17,6 +18,7 @@
 #include "ui_QuickConfig.h"
 
 #include <QCoreApplication>
+#include <QGraphicsView>
 #include <QtDebug>
 
 QuickConfig::QuickConfig(QWidget *parent)
@@ -151,8 +153,12 @@ void QuickConfig::saveButton()
     const SaveSequence::Result result = SaveSequence::run(device->waitState() != 0, device, file);
     if (result.uploadFailed()) {
         // The file holds the edits; the mouse does not, so Save stays there.
+        // Over the window that shows the picture, not inside its scene,
+        // where the message would hold none of the window's input.
+        const QGraphicsView *view = ComboTree::viewShowing(this);
         ModalDialog<DlgMessageBox> message(
-            this, tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason), m_modelKey);
+            view ? view->window() : this,
+            tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason), m_modelKey);
         message.exec();
         if (message.gone())
             return;

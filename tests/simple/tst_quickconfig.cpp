@@ -27,6 +27,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -55,16 +58,27 @@ class tst_QuickConfig : public QObject
 
     std::optional<ProcessStateGuard> clean;
     std::unique_ptr<ConnectedMouse> mouse;
+    std::unique_ptr<QGraphicsView> view;
     std::unique_ptr<QuickConfig> editor;
     Profiles made;
     QTemporaryDir programFolder;
 
     QPushButton *saveButton() const { return WidgetDriver::child<QPushButton>(editor.get(), "pushButton_save"); }
-    void makeEditor(const QString &key = QStringLiteral("pelkin"))
+    // inScene: in a graphics scene's view, as the simple view shows it.
+    void makeEditor(const QString &key = QStringLiteral("pelkin"), bool inScene = false)
     {
         editor = std::make_unique<QuickConfig>(nullptr);
         editor->setModelKey(key);
         editor->setProperty(StyleProperties::modelKey, key);
+        if (inScene) {
+            view = std::make_unique<QGraphicsView>(new QGraphicsScene);
+            view->scene()->setParent(view.get());
+            view->scene()->addWidget(editor.get());
+            view->resize(1000, 800);
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            return;
+        }
         editor->show();
         QVERIFY(QTest::qWaitForWindowExposed(editor.get()));
     }
@@ -101,6 +115,7 @@ private slots:
     void cleanup()
     {
         editor.reset();
+        view.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         mouse.reset();
         clean.reset();
@@ -154,18 +169,22 @@ private slots:
     }
 
     // The file is written, the user learns why the mouse did not take the
-    // profiles, and Save stays available.
+    // profiles, and Save stays available. In the picture's scene the message
+    // is a window of its own that holds the input until it is answered.
     void uploadFailsMidway_data()
     {
         QTest::addColumn<bool>("unplug");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("silent") << false << "The mouse did not answer.";
-        QTest::newRow("unplugged") << true << "The mouse was disconnected.";
+        QTest::addColumn<bool>("inScene");
+        QTest::newRow("silent") << false << "The mouse did not answer." << false;
+        QTest::newRow("unplugged") << true << "The mouse was disconnected." << false;
+        QTest::newRow("silent, in a scene") << false << "The mouse did not answer." << true;
     }
     void uploadFailsMidway()
     {
         QFETCH(bool, unplug);
         QFETCH(QString, reason);
+        QFETCH(bool, inScene);
         mouse = std::make_unique<ConnectedMouse>(30);
         mouse->connect();
         SimulatedMouse *simulated = mouse->mouse();
@@ -177,11 +196,14 @@ private slots:
             else if (simulated->isPluggedIn())
                 simulated->unplug();
         });
-        makeEditor();
+        makeEditor(QStringLiteral("pelkin"), inScene);
         edit();
         QString shown;
         DialogAnswerer answer([&](QWidget *dialog) {
             shown = DialogFixture::labelTexts(dialog);
+            QCOMPARE(dialog->graphicsProxyWidget(), nullptr);
+            QVERIFY(dialog->windowHandle());
+            QCOMPARE(QGuiApplication::modalWindow(), dialog->windowHandle());
             QVERIFY(DialogFixture::clickText(dialog, "OK") || DialogFixture::clickText(dialog, "Ok"));
         });
         QVERIFY(WidgetDriver::click(editor.get(), "pushButton_save"));
