@@ -2,7 +2,6 @@
 
 #include "ActionLayers.h"
 #include "BacklightView.h"
-#include "ComboTree.h"
 #include "ConfigFile.h"
 #include "DPILevelsSimple.h"
 #include "DlgMessageBox.h"
@@ -15,10 +14,10 @@
 #include "OledView.h"
 #include "PackageCreator.h"
 #include "SaveSequence.h"
+#include "SceneWindow.h"
 #include "ui_QuickConfig.h"
 
 #include <QCoreApplication>
-#include <QGraphicsView>
 #include <QtDebug>
 
 QuickConfig::QuickConfig(QWidget *parent)
@@ -155,9 +154,8 @@ void QuickConfig::saveButton()
         // The file holds the edits; the mouse does not, so Save stays there.
         // Over the window that shows the picture, not inside its scene,
         // where the message would hold none of the window's input.
-        const QGraphicsView *view = ComboTree::viewShowing(this);
         ModalDialog<DlgMessageBox> message(
-            view ? view->window() : this,
+            SceneWindow::windowOver(this),
             tr("The profiles could not be sent to the mouse.\n%1").arg(result.uploadReason), m_modelKey);
         message.exec();
         if (message.gone())

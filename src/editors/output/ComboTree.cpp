@@ -6,6 +6,7 @@
 #include "HintsArea.h"
 #include "PickerEdits.h"
 #include "PlantedFaults.h"
+#include "SceneWindow.h"
 #include "StyleProperties.h"
 
 #include <QApplication>
@@ -407,17 +408,10 @@ int ComboTree::visibleRows() const
     return rows;
 }
 
-QGraphicsView *ComboTree::viewShowing(const QWidget *widget)
-{
-    const QGraphicsProxyWidget *proxy = widget->window()->graphicsProxyWidget();
-    const QGraphicsScene *scene = proxy ? proxy->scene() : nullptr;
-    return scene && !scene->views().isEmpty() ? scene->views().first() : nullptr;
-}
-
 int ComboTree::roomBelow(double *scale) const
 {
     *scale = 1;
-    const QGraphicsView *view = viewShowing(this);
+    const QGraphicsView *view = SceneWindow::viewShowing(this);
     if (!view)
         return 0;
     const QGraphicsProxyWidget *proxy = window()->graphicsProxyWidget();

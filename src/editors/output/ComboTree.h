@@ -10,7 +10,6 @@
 
 class ComboTreeView;
 class QFrame;
-class QGraphicsView;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
@@ -53,10 +52,6 @@ public:
     QWidget *popup() const;
     ComboTreeView *treeView() const;
     bool isPopupVisible() const;
-
-    // The graphics view that shows widget, when widget lies in a graphics
-    // scene; null otherwise.
-    static QGraphicsView *viewShowing(const QWidget *widget);
 
     // The most rows the popup lists at once.
     int maximumRows() const { return m_simple ? 10 : 20; }

@@ -9,12 +9,12 @@
 #include "PackageCreator.h"
 #include "PickerEdits.h"
 #include "RecordClickGuard.h"
+#include "SceneWindow.h"
 #include "SimpleRenameDialogEx.h"
 #include "StyleProperties.h"
 #include "VibrationPanel.h"
 
 #include <QDebug>
-#include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMovie>
@@ -342,8 +342,7 @@ void OutputBar::renameClicked()
     }
     // A window of its own over the program's window, also when the bar lies
     // in a graphics scene.
-    const QGraphicsView *view = ComboTree::viewShowing(this);
-    QWidget *top = view ? view->window() : window();
+    QWidget *top = SceneWindow::windowOver(this);
     ModalDialog<SimpleRenameDialogEx> dialog(m_combo->currentText(), top, m_modelKey, tr("Action Name:"),
                                              tr("Rename"), extra, nameLength);
     dialog->resize(top->width(), dialog->sizeHint().height());
