@@ -99,8 +99,7 @@ void onOverdue(int)
                                    "asked to quit; it ends now, and the file being written stays as it was\n";
         say(text, sizeof text - 1);
     } else {
-        static const char text[] =
-            "The program did not end within its bound after it was asked to quit; it ends now\n";
+        static const char text[] = "The program did not end within its bound after it was asked to quit; it ends now\n";
         say(text, sizeof text - 1);
     }
     if (quitSignal != 0) {

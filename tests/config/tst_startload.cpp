@@ -209,6 +209,11 @@ public:
         if (::pipe(gate) != 0)
             return;
         m_pid = ::fork();
+        if (m_pid < 0) {
+            ::close(gate[0]);
+            ::close(gate[1]);
+            return;
+        }
         if (m_pid == 0) {
             ::close(gate[1]);
             writeGate = setup.gated ? gate[0] : -1;
