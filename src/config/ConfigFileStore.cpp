@@ -477,6 +477,14 @@ void ConfigFile::keepBesideWorkingFile()
         m_refusedKeptAt = beside;
         return;
     }
+    // Another instance, which shares the folders, may have moved it away
+    // meanwhile: there is nothing left to keep, nor to save over.
+    const QFileInfo stillThere(working);
+    if (!stillThere.exists() && !stillThere.isSymLink()) {
+        qWarning() << "ConfigFile: the configuration file is no longer at" << working
+                   << "- it was moved or removed meanwhile";
+        return;
+    }
     qWarning() << "ConfigFile: the configuration file not moved to" << beside << "-" << reason
                << "- it stays, and is not saved over";
     m_refusedKeptAt = working;

@@ -32,7 +32,7 @@ bool read(const QString &path, QByteArray *bytes, QString *reason = nullptr);
 // with tooLarge set (it is cleared otherwise).
 bool readAtMost(const QString &path, qint64 largest, QByteArray *bytes, bool *tooLarge);
 // bytes as the whole new contents of path. reason (may be null) gets the
-// system's text of a failure. A quit on a signal waits until it is done.
+// system's text of a failure. A quit on a signal waits while it goes on.
 Result write(const QString &path, const QByteArray &bytes, QString *reason = nullptr);
 // The contents of from written to to as write() does; NotOpened also when
 // from cannot be read.
@@ -43,11 +43,13 @@ bool replace(const QString &from, const QString &to, QString *reason = nullptr);
 // from is copied (its holes left holes) to a temporary file beside to,
 // synced, renamed to to, and only then removed. False, with from as it was
 // and to untouched, when neither worked; true also when the copy is whole
-// but from could not be removed. A quit on a signal waits for the copy, as
-// for write().
+// but from could not be removed. A quit on a signal waits while the copy
+// goes on, as for write(); one that ends the copy leaves from in place.
 bool move(const QString &from, const QString &to, QString *reason = nullptr);
 // Removes the temporary files that copies by move() to to left behind when
-// the process was killed during one; move() does so before it copies.
+// their process ended during one; move() does so before it copies. A copy
+// under way (another instance's) holds its file, which stays; files of a
+// user's are never named as these are.
 void removeLeftovers(const QString &to);
 
 } // namespace SafeFile

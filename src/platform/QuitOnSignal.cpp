@@ -3,10 +3,13 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace QuitOnSignal {
@@ -21,19 +24,51 @@ std::atomic_flag insistSeen = ATOMIC_FLAG_INIT;
 std::atomic_flag boundArmed = ATOMIC_FLAG_INIT;
 // The quit signal acted on, or 0 when the program quit of itself.
 volatile std::sig_atomic_t quitSignal = 0;
-// How long a quit may take, from the signal or from the end of the main
-// event loop: a start that waits (for a thread that was never made, say)
-// cannot hold the single-instance lock any longer. Plenty for any quit.
-constexpr unsigned quitBoundSeconds = 10;
-// Work under way that the bound waits for, and whether the bound ran out
-// meanwhile; lock-free, so the handler may use them.
+// The bounds of a quit: a start that waits (for a thread that was never
+// made, say) cannot hold the single-instance lock any longer, nor can a copy
+// to a disk that stalls. Plenty for any quit, and below the time a log-out
+// waits before it kills what is left.
+std::atomic<int> quitMs{Bounds().quitMs};
+std::atomic<int> stallMs{Bounds().stallMs};
+std::atomic<int> longestMs{Bounds().longestMs};
+// Work under way that the bound waits for, whether the bound ran out
+// meanwhile, when the quit began and when work last went on; lock-free, so
+// the handlers may use them.
 std::atomic<int> workInProgress{0};
 std::atomic<bool> overdueWhileWorking{false};
+std::atomic<long long> quitStartedMs{0};
+std::atomic<long long> lastProgressMs{0};
+static_assert(std::atomic<long long>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+// A monotonic clock; clock_gettime may be called in a handler.
+long long nowMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// SIGALRM in ms from now, at least one; it replaces one set before.
+void overdueIn(long long ms)
+{
+    ms = std::max(ms, 1LL);
+    itimerval timer = {};
+    timer.it_value.tv_sec = static_cast<time_t>(ms / 1000);
+    timer.it_value.tv_usec = static_cast<suseconds_t>(ms % 1000 * 1000);
+    ::setitimer(ITIMER_REAL, &timer, nullptr);
+}
 
 void armBound()
 {
-    if (!boundArmed.test_and_set())
-        ::alarm(quitBoundSeconds);
+    if (!boundArmed.test_and_set()) {
+        quitStartedMs = nowMs();
+        overdueIn(quitMs);
+    }
+}
+
+void say(const char *text, size_t size)
+{
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, size);
 }
 
 void endWithSignal(int signal)
@@ -52,10 +87,21 @@ void onOverdue(int)
     // Set before the work is looked at: work that ends meanwhile sees it and
     // starts the bound again.
     overdueWhileWorking = true;
-    if (workInProgress > 0)
-        return;
-    static const char text[] = "The program did not end within its bound after it was asked to quit; it ends now\n";
-    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, text, sizeof text - 1);
+    if (workInProgress > 0) {
+        // Held while the work goes on, within the longest bound.
+        const long long now = nowMs();
+        const long long holdEnds = std::min(quitStartedMs + longestMs, lastProgressMs + stallMs);
+        if (now < holdEnds) {
+            overdueIn(holdEnds - now);
+            return;
+        }
+        static const char text[] = "The program's work in progress did not finish within its bound after it was "
+                                   "asked to quit; it ends now, and the file being written stays as it was\n";
+        say(text, sizeof text - 1);
+    } else {
+        static const char text[] = "The program did not end within its bound after it was asked to quit; it ends now\n";
+        say(text, sizeof text - 1);
+    }
     if (quitSignal != 0) {
         sigset_t quitSignals;
         sigemptyset(&quitSignals);
@@ -142,15 +188,29 @@ void boundTheQuit()
         armBound();
 }
 
+void setBounds(const Bounds &bounds)
+{
+    quitMs = bounds.quitMs;
+    stallMs = bounds.stallMs;
+    longestMs = bounds.longestMs;
+}
+
 WorkInProgress::WorkInProgress()
 {
+    progressed();
     ++workInProgress;
 }
 
 WorkInProgress::~WorkInProgress()
 {
+    // The rest of the quit has its usual bound, within the longest one.
     if (--workInProgress == 0 && overdueWhileWorking.exchange(false))
-        ::alarm(quitBoundSeconds);
+        overdueIn(std::min<long long>(quitMs, quitStartedMs + longestMs - nowMs()));
+}
+
+void WorkInProgress::progressed()
+{
+    lastProgressMs = nowMs();
 }
 
 } // namespace QuitOnSignal

@@ -19,10 +19,25 @@ bool quitRequested();
 // whatever the quit waits for.
 void boundTheQuit();
 
-// Work that the bound must not cut short (a file being written or copied
-// into place) holds one of these while it runs, on any thread: the bound
-// then ends the process only once no such work is under way, and counts
-// again from the end of the last of it.
+// How long a quit may take, counted from the signal or from the end of the
+// main event loop. Work under way (below) holds it past quitMs while the
+// work goes on: until stallMs pass without progress, and never past
+// longestMs in all, which a log-out still waits for.
+struct Bounds
+{
+    int quitMs = 10000;
+    int stallMs = 10000;
+    int longestMs = 80000;
+};
+// Other bounds than the usual ones, for a quit that has not begun yet.
+void setBounds(const Bounds &bounds);
+
+// Work that the bound should not cut short (a file being written or copied
+// into place) holds one of these while it runs, on any thread, and tells of
+// its progress: the bound then ends the process only once no such work is
+// under way, or the work has stalled or run out of time, and counts again
+// from the end of the last of it. Work cut short so must leave the earlier
+// file as it was.
 class WorkInProgress
 {
 public:
@@ -30,5 +45,7 @@ public:
     ~WorkInProgress();
     WorkInProgress(const WorkInProgress &) = delete;
     WorkInProgress &operator=(const WorkInProgress &) = delete;
+    // A part of the work is done (bytes reached the disk).
+    static void progressed();
 };
 } // namespace QuitOnSignal

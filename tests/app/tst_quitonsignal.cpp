@@ -71,20 +71,24 @@ private slots:
         settings.setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
     }
 
-    void sigtermEndsTheStart_data()
+    // SIGTERM, or the SIGHUP of a log-out alone.
+    void quitSignalEndsTheStart_data()
     {
         QTest::addColumn<bool>("brokenWorkingFile");
-        QTest::newRow("while its message box waits") << true;
-        QTest::newRow("while it starts") << false;
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM while its message box waits") << true << int(SIGTERM);
+        QTest::newRow("SIGTERM while it starts") << false << int(SIGTERM);
+        QTest::newRow("SIGHUP while its message box waits") << true << int(SIGHUP);
     }
-    void sigtermEndsTheStart()
+    void quitSignalEndsTheStart()
     {
         QFETCH(bool, brokenWorkingFile);
+        QFETCH(int, signal);
         if (brokenWorkingFile)
             QVERIFY(breakWorkingFile());
         auto program = start({"hide"});
         QVERIFY(brokenWorkingFile ? waitForTheBox() : waitForLog("INFO - Start"));
-        ::kill(pid_t(program->processId()), SIGTERM);
+        ::kill(pid_t(program->processId()), signal);
         // Generous for a loaded machine; left alone, the box waits for ever.
         QVERIFY2(program->waitForFinished(TimeBounds::answerMs), log().constData());
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);

@@ -5,7 +5,8 @@
 // this executable's own rename() and pthread_create(), which take the place
 // of the system's for everything in the process. A refused working file is
 // also kept where the documents folder is a file system of its own, on a
-// slow disk (this executable's pwrite()) while a quit signal comes.
+// slow or stalled disk (this executable's pwrite()) while a quit signal
+// comes, and the copy of another instance under way there survives a start.
 #include "ConfigFile.h"
 #include "DialogAnswerer.h"
 #include "ModelGenerator.h"
@@ -18,10 +19,12 @@
 #include "StoreFixture.h"
 #include "TestFiles.h"
 #include "ThreadLimit.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -32,8 +35,8 @@
 #include <thread>
 
 #include <csignal>
+#include <cstring>
 #include <dlfcn.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,6 +51,9 @@ namespace {
 // that is slow for the start's backup.
 std::atomic<int> slowRenameMs{0};
 pthread_t mainThread;
+// Set while a file of this name is removed just before it is renamed: another
+// instance, which shares the folders, took it away meanwhile.
+std::atomic<const char *> goneBeforeRename{nullptr};
 
 } // namespace
 
@@ -57,6 +63,8 @@ extern "C" int rename(const char *from, const char *to)
     static const auto next = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
     if (slowRenameMs > 0 && !pthread_equal(pthread_self(), mainThread))
         std::this_thread::sleep_for(std::chrono::milliseconds(slowRenameMs.load()));
+    if (const char *gone = goneBeforeRename; gone && std::strcmp(from, gone) == 0)
+        ::unlink(from);
     return next(from, to);
 }
 
@@ -64,6 +72,9 @@ namespace {
 
 // Set while every write at an offset takes this long: a slow disk.
 std::atomic<int> slowWriteMs{0};
+// Set while writes past the first MiB wait until a byte can be read from it,
+// or it is closed: a disk that stalls until the test lets it go on.
+std::atomic<int> writeGate{-1};
 
 } // namespace
 
@@ -71,6 +82,11 @@ extern "C" ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset
 {
     using Write = ssize_t (*)(int, const void *, size_t, off_t);
     static const auto next = reinterpret_cast<Write>(dlsym(RTLD_NEXT, "pwrite"));
+    if (const int gate = writeGate; gate >= 0 && offset >= (1 << 20)) {
+        char byte = 0;
+        while (::read(gate, &byte, 1) < 0 && errno == EINTR) {}
+        writeGate = -1;
+    }
     if (slowWriteMs > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(slowWriteMs.load()));
     return next(fd, buffer, count, offset);
@@ -154,10 +170,107 @@ QString besideWorkingFile()
     return QFileInfo(ConfigFile::workingFilePath()).path() + "/Invalid.kvlf";
 }
 
+// Files named after the invalid copy beside it, hidden ones too.
 QStringList besideInvalidCopy()
 {
-    return QDir(ConfigFile::documentsFolder()).entryList({"Invalid.kvlf?*"}, QDir::Files | QDir::Hidden);
+    return QDir(ConfigFile::documentsFolder()).entryList({"*Invalid.kvlf?*"}, QDir::Files | QDir::Hidden);
 }
+
+// A file of a copy to the invalid copy's place with a MiB written, once one
+// is there.
+bool copyUnderWay()
+{
+    for (const QString &name : besideInvalidCopy()) {
+        if (QFileInfo(ConfigFile::documentsFolder() + "/" + name).size() >= (1 << 20))
+            return true;
+    }
+    return false;
+}
+
+// SafeFile::move of a file to the invalid copy's place in a process of its
+// own: another instance's, or one that a quit signal comes to as it starts.
+// Its writes take slowWriteMs each, and those past the first MiB wait for
+// the gate, when it has one, until openGate(). Killed at the end of the test
+// when still there.
+class CopyingProcess
+{
+public:
+    struct Setup
+    {
+        int slowWriteMs = 0;
+        bool gated = false;
+        // Set: SIGTERM caught with these bounds comes as the copy starts.
+        std::optional<QuitOnSignal::Bounds> quit;
+    };
+
+    CopyingProcess(const QString &from, const Setup &setup)
+    {
+        int gate[2] = {-1, -1};
+        if (::pipe(gate) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid < 0) {
+            ::close(gate[0]);
+            ::close(gate[1]);
+            return;
+        }
+        if (m_pid == 0) {
+            ::close(gate[1]);
+            writeGate = setup.gated ? gate[0] : -1;
+            slowWriteMs = setup.slowWriteMs;
+            if (setup.quit) {
+                QuitOnSignal::setBounds(*setup.quit);
+                QuitOnSignal::install();
+                ::raise(SIGTERM);
+            }
+            const bool moved = SafeFile::move(from, ConfigFile::invalidCopyPath());
+            // The quit's bound ends it.
+            while (setup.quit)
+                ::pause();
+            ::_exit(moved ? 0 : 1);
+        }
+        ::close(gate[0]);
+        m_gate = gate[1];
+    }
+    ~CopyingProcess()
+    {
+        if (m_pid > 0 && !m_ended) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_gate >= 0)
+            ::close(m_gate);
+    }
+    CopyingProcess(const CopyingProcess &) = delete;
+    CopyingProcess &operator=(const CopyingProcess &) = delete;
+
+    bool isStarted() const { return m_pid > 0; }
+    void openGate() { [[maybe_unused]] const auto written = ::write(m_gate, "g", 1); }
+    void kill()
+    {
+        ::kill(m_pid, SIGKILL);
+        waitForEnd(TimeBounds::answerMs);
+    }
+    // Whether it ended within ms; its wait status in status().
+    bool waitForEnd(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!m_ended && clock.elapsed() < ms) {
+            m_ended = ::waitpid(m_pid, &m_status, WNOHANG) == m_pid;
+            if (!m_ended)
+                QTest::qSleep(20);
+        }
+        return m_ended;
+    }
+    int status() const { return m_status; }
+
+private:
+    pid_t m_pid = -1;
+    int m_gate = -1;
+    bool m_ended = false;
+    int m_status = 0;
+};
 
 QStringList stagedBackups()
 {
@@ -325,22 +438,22 @@ private slots:
                  qPrintable(log.all()));
     }
 
-    // The temporary file of a copy of a refused file to the documents that
-    // a killed process left is removed at the next start; files of the
-    // user's of like names stay.
-    void copyLeftByAKilledProcessIsRemoved_data()
+    // The start's cleanup of copies that a process ended during leaves
+    // every file of the user's alone, whatever its name, and the
+    // temporaries of earlier releases, which cannot be told from them.
+    void filesOfLikeNamesStayAtTheStart_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("removed");
-        QTest::newRow("the copy's temporary") << "Invalid.kvlf.partial-aZ09xY" << true;
-        QTest::newRow("a user's copy") << "Invalid.kvlf.backup" << false;
-        QTest::newRow("a user's of a longer name") << "Invalid.kvlf.partial-aZ09xYz" << false;
-        QTest::newRow("another file's") << "Other.kvlf.partial-aZ09xY" << false;
+        QTest::newRow("a user's copy") << "Invalid.kvlf.backup";
+        QTest::newRow("a user's of six letters") << "Invalid.kvlf.partial-backup";
+        QTest::newRow("a user's of a longer name") << "Invalid.kvlf.partial-aZ09xYz";
+        QTest::newRow("another file's") << "Other.kvlf.partial-aZ09xY";
+        QTest::newRow("an earlier release's temporary") << "Invalid.kvlf.aZ09xY";
+        QTest::newRow("a hidden one of a user's") << ".Invalid.kvlf.partial-aZ09xY";
     }
-    void copyLeftByAKilledProcessIsRemoved()
+    void filesOfLikeNamesStayAtTheStart()
     {
         QFETCH(QString, name);
-        QFETCH(bool, removed);
         const QString path = ConfigFile::documentsFolder() + "/" + name;
         QVERIFY(writeFile(path, QByteArray(4096, 'x')));
         QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
@@ -348,63 +461,176 @@ private slots:
         ProfileReceiver receiver;
         load(false);
         QCOMPARE(profileNames(), QStringList{"Working"});
-        QCOMPARE(QFileInfo::exists(path), !removed);
+        QVERIFY(QFileInfo::exists(path));
         QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
         QFile::remove(path);
     }
 
-    // A quit signal while a refused working file is copied to the documents
-    // on another, slow disk: the quit's bound waits for the copy, which ends
-    // whole, and ends the process after it as the signal would have. In a
-    // process of its own, which the signal ends.
-    void quitWaitsForTheCopyOfARefusedFile()
+    // A copy to the documents, on another file system, by another process
+    // (an instance of another name, which shares the folders) at the moment
+    // of a start: one under way is left to go on and ends whole; the file
+    // of one whose process was killed is removed.
+    void copyOfAnotherProcessAtTheStart_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("under way") << false;
+        QTest::newRow("its process killed") << true;
+    }
+    void copyOfAnotherProcessAtTheStart()
+    {
+        QFETCH(bool, killed);
+        OtherFileSystem documents(ConfigFile::documentsFolder());
+        if (!documents.isMounted())
+            QSKIP(qPrintable(documents.error()));
+        const QString from = QFileInfo(ConfigFile::workingFilePath()).path() + "/refused.kvlf";
+        const QByteArray refused(4 << 20, 'r');
+        QVERIFY(writeFile(from, refused));
+        QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
+        CopyingProcess copying(from, {0, true, std::nullopt});
+        QVERIFY(copying.isStarted());
+        TRY_VERIFY(copyUnderWay());
+        if (killed)
+            copying.kill();
+
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), fileWith("Working")));
+        ProfileReceiver receiver;
+        load(false);
+        QCOMPARE(profileNames(), QStringList{"Working"});
+        if (killed) {
+            QCOMPARE(besideInvalidCopy(), QStringList());
+            QCOMPARE(readFile(from), refused);
+            QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
+        } else {
+            QVERIFY(copyUnderWay());
+            copying.openGate();
+            QVERIFY(copying.waitForEnd(TimeBounds::startMs));
+            QVERIFY2(WIFEXITED(copying.status()) && WEXITSTATUS(copying.status()) == 0, "not moved");
+            QCOMPARE(readFile(ConfigFile::invalidCopyPath()), refused);
+            QVERIFY(!QFileInfo::exists(from));
+            QCOMPARE(besideInvalidCopy(), QStringList());
+        }
+        QFile::remove(from);
+    }
+
+    // A copy under way whose file something else removes: the move fails,
+    // says so, and leaves the file it copies as it was.
+    void copyRemovedMeanwhileSaysSo()
     {
         OtherFileSystem documents(ConfigFile::documentsFolder());
         if (!documents.isMounted())
             QSKIP(qPrintable(documents.error()));
-        // Written a MiB at a time: 24 writes of half a second each outlast
-        // the quit's bound of 10 s.
+        const QString from = QFileInfo(ConfigFile::workingFilePath()).path() + "/refused.kvlf";
+        const QByteArray refused(4 << 20, 'r');
+        QVERIFY(writeFile(from, refused));
+        int gate[2];
+        QVERIFY(::pipe(gate) == 0);
+        const auto closeGate = qScopeGuard([&] { ::close(gate[0]); });
+        writeGate = gate[0];
+        bool moved = true;
+        QString reason;
+        {
+            std::thread copying([&] { moved = SafeFile::move(from, ConfigFile::invalidCopyPath(), &reason); });
+            // The copy goes on as the block ends, however it ends.
+            const auto goOn = qScopeGuard([&] {
+                ::close(gate[1]);
+                copying.join();
+            });
+            TRY_VERIFY(copyUnderWay());
+            for (const QString &name : besideInvalidCopy())
+                QVERIFY(QFile::remove(ConfigFile::documentsFolder() + "/" + name));
+        }
+        QVERIFY(!moved);
+        QCOMPARE(reason, QString("the copy under way was removed by another program"));
+        QCOMPARE(readFile(from), refused);
+        QVERIFY(!QFileInfo::exists(ConfigFile::invalidCopyPath()));
+        QFile::remove(from);
+    }
+
+    // A quit signal while a refused working file is copied to the documents
+    // on another, slow disk: the quit's bound waits while the copy goes on,
+    // and ends the process after it as the signal would have. A copy that
+    // stalls, or takes longer than the longest wait, is cut, the working
+    // file as it was; the next start removes what it left. In a process of
+    // its own, which the signal ends.
+    void quitDuringTheCopyOfARefusedFile_data()
+    {
+        QTest::addColumn<int>("slowWriteMs");
+        QTest::addColumn<bool>("stalls");
+        QTest::addColumn<int>("stallMs");
+        QTest::addColumn<int>("longestMs");
+        QTest::addColumn<bool>("whole");
+        const int hour = 3600000;
+        // 24 writes of 200 ms each outlast the quit's bound of 1 s.
+        QTest::newRow("going on") << 200 << false << hour << hour << true;
+        QTest::newRow("stalled") << 0 << true << 2000 << hour << false;
+        QTest::newRow("going on past the longest wait") << 200 << false << hour << 3000 << false;
+    }
+    void quitDuringTheCopyOfARefusedFile()
+    {
+        QFETCH(int, slowWriteMs);
+        QFETCH(bool, stalls);
+        QFETCH(int, stallMs);
+        QFETCH(int, longestMs);
+        QFETCH(bool, whole);
+        OtherFileSystem documents(ConfigFile::documentsFolder());
+        if (!documents.isMounted())
+            QSKIP(qPrintable(documents.error()));
+        // Written a MiB at a time.
         QByteArray refused(24 << 20, 'r');
         refused.replace(0, 6, "{start");
         QVERIFY(writeFile(ConfigFile::workingFilePath(), refused));
-        int report[2];
-        QVERIFY(::pipe(report) == 0);
-        const pid_t child = ::fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            ::close(report[0]);
-            QuitOnSignal::install();
-            slowWriteMs = 500;
-            ::raise(SIGTERM);
-            const char moved = SafeFile::move(ConfigFile::workingFilePath(), ConfigFile::invalidCopyPath()) ? 'y' : 'n';
-            [[maybe_unused]] const auto written = ::write(report[1], &moved, 1);
-            for (;;)
-                ::pause();
+        QVERIFY(writeFile(ConfigFile::invalidCopyPath(), "earlier invalid copy"));
+        QuitOnSignal::Bounds bounds;
+        bounds.quitMs = 1000;
+        bounds.stallMs = stallMs;
+        bounds.longestMs = longestMs;
+        CopyingProcess copying(ConfigFile::workingFilePath(), {slowWriteMs, stalls, bounds});
+        QVERIFY(copying.isStarted());
+        // Generous for a loaded machine, and far below the hour a quit
+        // would wait for a stalled copy without its own bound.
+        QVERIFY2(copying.waitForEnd(TimeBounds::startMs), "the quit did not end the process");
+        QVERIFY(WIFSIGNALED(copying.status()));
+        QCOMPARE(WTERMSIG(copying.status()), SIGTERM);
+        if (whole) {
+            QCOMPARE(readFile(ConfigFile::invalidCopyPath()), refused);
+            QVERIFY(!QFileInfo::exists(ConfigFile::workingFilePath()));
+            QCOMPARE(besideInvalidCopy(), QStringList());
+            return;
         }
-        ::close(report[1]);
-        pollfd wait{report[0], POLLIN, 0};
-        char moved = 0;
-        const bool told = ::poll(&wait, 1, 120000) == 1 && ::read(report[0], &moved, 1) == 1;
-        ::close(report[0]);
-        int status = 0;
-        pid_t ended = 0;
-        for (int waited = 0; ended == 0 && waited < 60000; waited += 50) {
-            ended = ::waitpid(child, &status, WNOHANG);
-            if (ended == 0)
-                QTest::qSleep(50);
-        }
-        if (ended == 0) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-        }
-        QVERIFY2(told, "the copy was cut short");
-        QCOMPARE(moved, 'y');
-        QCOMPARE(readFile(ConfigFile::invalidCopyPath()), refused);
+        QCOMPARE(readFile(ConfigFile::workingFilePath()), refused);
+        QCOMPARE(readFile(ConfigFile::invalidCopyPath()), QByteArray("earlier invalid copy"));
+        QVERIFY(!besideInvalidCopy().isEmpty());
+        QVERIFY(writeFile(ConfigFile::workingFilePath(), fileWith("Working")));
+        ProfileReceiver receiver;
+        load(false);
+        QCOMPARE(profileNames(), QStringList{"Working"});
         QCOMPARE(besideInvalidCopy(), QStringList());
-        QVERIFY(!QFileInfo::exists(ConfigFile::workingFilePath()));
-        QVERIFY2(ended == child, "the quit did not end the process");
-        QVERIFY(WIFSIGNALED(status));
-        QCOMPARE(WTERMSIG(status), SIGTERM);
+    }
+
+    // A working file refused at the start (too large to be read) that
+    // another instance took away before it could be kept: the log tells so,
+    // not that it stays, and saves go on.
+    void refusedFileGoneMeanwhileIsNotClaimedKept()
+    {
+        const QByteArray backup = fileWith("Backup");
+        writeBackups({backup, missing});
+        {
+            QFile working(ConfigFile::workingFilePath());
+            QVERIFY(working.open(QIODevice::WriteOnly) && working.write("{") == 1);
+            QVERIFY(working.resize(ConfigFile::largestWorkingFile + 1));
+        }
+        const QByteArray working = QFile::encodeName(ConfigFile::workingFilePath());
+        goneBeforeRename = working.constData();
+        ProfileReceiver receiver;
+        WarningLog log;
+        DialogAnswerer answer([](QWidget *dialog) { WidgetDriver::click(dialog, "btn_ok"); });
+        load(false);
+        goneBeforeRename = nullptr;
+        QCOMPARE(profileNames(), QStringList{"Backup"});
+        QVERIFY2(log.count("ConfigFile: the configuration file is no longer at") == 1, qPrintable(log.all()));
+        QVERIFY2(log.count("it stays") == 0, qPrintable(log.all()));
+        QVERIFY(ConfigFile::instance()->save());
+        QCOMPARE(readFile(ConfigFile::workingFilePath()), ConfigFile::instance()->writeBytes());
     }
 
     // A working file refused at the start (too large to be read, or not
