@@ -13,5 +13,9 @@ fi
 r7_install_missing
 mkdir -p build
 r7_build build/test -DCMAKE_BUILD_TYPE=Debug -DR7_SANITIZE=ON -DR7_WERROR=ON
+# X servers make /tmp/.X11-unix when it is missing, too narrow for a moment
+# before they open it to all, and an XWayland that a desktop test starts in
+# that moment refuses to run: made first, as a booted system has it.
+[ -d /tmp/.X11-unix ] || { mkdir -p /tmp/.X11-unix && chmod 1777 /tmp/.X11-unix; }
 cd build/test
 ctest --output-on-failure -j "$(nproc)" --timeout 600

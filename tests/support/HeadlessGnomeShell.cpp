@@ -52,9 +52,11 @@ bool copyFolder(const QString &from, const QString &to)
 
 // XWayland puts its socket into /tmp/.X11-unix and refuses to start when the
 // folder is not writable by all and sticky, as it is on a booted system; an X
-// server started by other tests may have made it with a narrower mode.
+// server started by other tests may have made it with a narrower mode, or be
+// making it right now (narrow until it opens it to all).
 void openX11SocketFolder()
 {
+    ::mkdir("/tmp/.X11-unix", 01777);
     struct stat info
     {};
     if (stat("/tmp/.X11-unix", &info) == 0 && (info.st_mode & 01777) != 01777)
