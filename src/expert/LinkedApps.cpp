@@ -139,8 +139,7 @@ void LinkedApps::clear()
 
 void LinkedApps::openLinkDialog()
 {
-    ModalDialog<LinkProfile> dialog(this, appIds(),
-                                    model->currentProfile() ? model->currentProfile()->name : QString(),
+    ModalDialog<LinkProfile> dialog(this, appIds(), model->currentProfile() ? model->currentProfile()->name : QString(),
                                     QStringLiteral("v"));
     connect(dialog.get(), &LinkProfile::linkApp, this,
             [this](const QString &id, const QString &appName) { emit checkNewLink(id, appName); });

@@ -224,9 +224,8 @@ private slots:
         qApp->setStyleSheet(sheet);
         LinkProfile dialog(nullptr, {"Linked.exe"}, "Work", "tamsel");
         QCOMPARE(WidgetDriver::child<QLabel>(&dialog, "label")->text(), QString("Link App to Work profile"));
-        QCOMPARE(listTexts(&dialog),
-                 (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D", "Calculator", "Editor",
-                              "Game", "OtherGame", "TinyGame", "notes"}));
+        QCOMPARE(listTexts(&dialog), (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D",
+                                                  "Calculator", "Editor", "Game", "OtherGame", "TinyGame", "notes"}));
         const QList<QCheckBox *> rows = boxes(&dialog);
         QStringList names;
         for (const QCheckBox *box : rows)

@@ -375,8 +375,7 @@ private slots:
         row->reload();
         QStringList rows;
         DialogAnswerer answer([&](QWidget *dialog) {
-            const auto boxes =
-                WidgetDriver::child(dialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
+            const auto boxes = WidgetDriver::child(dialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
             for (const QCheckBox *box : boxes)
                 rows << box->objectName();
             QVERIFY(WidgetDriver::click(dialog, "pushButton_cancel"));

@@ -226,8 +226,7 @@ private slots:
         at("1")->linkedAppNames = QStringList{"Shouty"};
         const auto listed = [](QWidget *linkDialog) {
             QStringList names;
-            const auto boxes =
-                WidgetDriver::child(linkDialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
+            const auto boxes = WidgetDriver::child(linkDialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
             for (const QCheckBox *box : boxes)
                 names << box->objectName();
             return names;
