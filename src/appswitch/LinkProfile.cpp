@@ -1,6 +1,7 @@
 #include "LinkProfile.h"
 
 #include "AppIdentifier.h"
+#include "AppLink.h"
 #include "DlgYesNo.h"
 #include "ForegroundWrapper.h"
 #include "ModalDialog.h"
@@ -125,8 +126,14 @@ void LinkProfile::collectOpenApps(const QStringList &linkedApps)
     }
     openApps.remove(QStringLiteral("svchost.exe"));
     openApps.remove(QStringLiteral("TextInputHost.exe"));
-    for (const QString &linked : linkedApps)
-        openApps.remove(linked);
+    // Whatever form a link was stored in, the program it switches on is
+    // linked already.
+    for (auto app = openApps.begin(); app != openApps.end();) {
+        if (AppLink::indexIn(linkedApps, app.key()) >= 0)
+            app = openApps.erase(app);
+        else
+            ++app;
+    }
 }
 
 void LinkProfile::addRow(const QString &app, const QIcon &icon)

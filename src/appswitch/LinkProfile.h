@@ -1,12 +1,12 @@
 #pragma once
 // The modal dialog that links applications to a profile: it lists the
 // applications that have a window open now (their icon, name and a check box),
-// leaving out those already linked, and offers to browse for a program file
-// instead. Each application chosen is announced through linkApp; the caller
-// connects it, runs the dialog with exec() and may then read what was linked
-// last:
+// leaving out those the profile's links name already (AppLink), and offers to
+// browse for a program file instead. Each application chosen is announced
+// through linkApp; the caller connects it, runs the dialog with exec() and may
+// then read what was linked last:
 //
-//     LinkProfile dialog(this, linkedNames, profileName, modelKey);
+//     LinkProfile dialog(this, linkedIds, profileName, modelKey);
 //     connect(&dialog, &LinkProfile::linkApp, this, &Page::addLink);
 //     if (dialog.exec() == 1)
 //         setPicture(dialog.chosenIcon(), dialog.chosenName());

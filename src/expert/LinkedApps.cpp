@@ -1,5 +1,6 @@
 #include "LinkedApps.h"
 
+#include "AppLink.h"
 #include "AppWidget.h"
 #include "FlowLayout.h"
 #include "LinkProfile.h"
@@ -97,7 +98,7 @@ void LinkedApps::unlinkApp(const QString &id)
 {
     const QList<AppWidget *> all = chips;
     for (AppWidget *chip : all) {
-        if (chip->id() == id)
+        if (AppLink::sameProgram(chip->id(), id))
             removeApp(chip);
     }
 }
@@ -138,8 +139,7 @@ void LinkedApps::clear()
 
 void LinkedApps::openLinkDialog()
 {
-    ModalDialog<LinkProfile> dialog(this, appNames(),
-                                    model->currentProfile() ? model->currentProfile()->name : QString(),
+    ModalDialog<LinkProfile> dialog(this, appIds(), model->currentProfile() ? model->currentProfile()->name : QString(),
                                     QStringLiteral("v"));
     connect(dialog.get(), &LinkProfile::linkApp, this,
             [this](const QString &id, const QString &appName) { emit checkNewLink(id, appName); });

@@ -39,7 +39,8 @@ public:
     // linked more than once.
     void linkApp(const QString &id, const QString &appName, bool visualOnly = false);
     void removeApp(AppWidget *chip);
-    // Removes every chip with exactly that id.
+    // Removes every chip naming the same program as id (AppLink), in
+    // whatever form it is stored.
     void unlinkApp(const QString &id);
     QStringList appIds() const;
     QStringList appNames() const;

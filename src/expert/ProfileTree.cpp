@@ -1,5 +1,6 @@
 #include "ProfileTree.h"
 
+#include "AppLink.h"
 #include "LastSelectedEntry.h"
 #include "PackageCreator.h"
 #include "ProfileData.h"
@@ -78,12 +79,6 @@ Names names(const ProfileData &profile, const QString &parentName)
     return {parentName, parentName + QStringLiteral(": ") + profile.name};
 }
 
-QString fileNameOf(const QString &appId)
-{
-    const int slash = qMax(appId.lastIndexOf(QLatin1Char('\\')), appId.lastIndexOf(QLatin1Char('/')));
-    return appId.mid(slash + 1);
-}
-
 QList<ProfileData *> profilesLinking(const QList<ProfileData *> &profiles, const QString &appId)
 {
     QList<ProfileData *> matches;
@@ -91,9 +86,8 @@ QList<ProfileData *> profilesLinking(const QList<ProfileData *> &profiles, const
         return matches;
     for (ProfileData *profile : profiles) {
         for (const QString &path : qAsConst(profile->linkedAppPaths)) {
-            const QString fileName = fileNameOf(path);
-            if (fileName.compare(appId, Qt::CaseInsensitive) == 0) {
-                qDebug().noquote() << "Match found" << fileName;
+            if (AppLink::sameProgram(path, appId)) {
+                qDebug().noquote() << "Match found" << AppLink::fileName(path);
                 matches.append(profile);
             }
         }
@@ -131,7 +125,7 @@ QList<ProfileData *> othersLinking(const QList<ProfileData *> &profiles, const P
 {
     QList<ProfileData *> others;
     for (ProfileData *profile : profiles) {
-        if (profile != current && profile->linkedAppPaths.contains(appId))
+        if (profile != current && AppLink::indexIn(profile->linkedAppPaths, appId) >= 0)
             others.append(profile);
     }
     return others;

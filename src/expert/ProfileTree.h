@@ -52,10 +52,9 @@ struct Names
 };
 Names names(const ProfileData &profile, const QString &parentName);
 
-// The part of a linked application's id after its last "\" or "/".
-QString fileNameOf(const QString &appId);
-// The profiles with a linked application whose file name is appId, ignoring
-// case, in order; a profile linking it twice is listed twice.
+// The profiles with a linked application naming appId's program (AppLink:
+// its file name, letter case aside), in order; a profile linking it twice is
+// listed twice.
 QList<ProfileData *> profilesLinking(const QList<ProfileData *> &profiles, const QString &appId);
 // Where automatic switching goes when appId comes to the foreground.
 // profiles: the global profile first, then the tree. The first profile
@@ -64,7 +63,8 @@ QList<ProfileData *> profilesLinking(const QList<ProfileData *> &profiles, const
 // profiles comes, that first match is remembered for it. No match: the
 // first profile marked default (null when none is).
 ProfileData *foregroundProfile(const QList<ProfileData *> &profiles, const QString &appId, PackageCreator &model);
-// The profiles other than current whose linked ids hold appId exactly.
+// The profiles other than current with a linked application naming appId's
+// program, each once.
 QList<ProfileData *> othersLinking(const QList<ProfileData *> &profiles, const ProfileData *current,
                                    const QString &appId);
 

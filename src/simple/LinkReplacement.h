@@ -15,7 +15,7 @@ struct LinkReplacement
     QString id;                    // the application id
 };
 
-// For each replacement: the first entry equal to the id leaves the profile's
-// linked-application ids, and the name at the same place leaves its names.
-// A profile gone in the meantime is passed over.
+// For each replacement: every entry of the profile's linked-application ids
+// that names the id's program (AppLink) leaves them, and the name at the same
+// place leaves its names. A profile gone in the meantime is passed over.
 void removeReplacedLinks(const QList<LinkReplacement> &replacements);

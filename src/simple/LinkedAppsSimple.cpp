@@ -1,5 +1,6 @@
 #include "LinkedAppsSimple.h"
 
+#include "AppLink.h"
 #include "FlowLayout.h"
 #include "LinkedApp.h"
 #include "StyleProperties.h"
@@ -45,7 +46,8 @@ void LinkedAppsSimple::addApp(const QString &id, const QString &name, const QStr
 
 bool LinkedAppsSimple::hasApp(const QString &id) const
 {
-    return std::any_of(m_chips.cbegin(), m_chips.cend(), [&id](const LinkedApp *chip) { return chip->id == id; });
+    return std::any_of(m_chips.cbegin(), m_chips.cend(),
+                       [&id](const LinkedApp *chip) { return AppLink::sameProgram(chip->id, id); });
 }
 
 QStringList LinkedAppsSimple::appIds() const

@@ -25,7 +25,8 @@ public:
     ~LinkedAppsSimple() override;
 
     void addApp(const QString &id, const QString &name, const QString &modelKey);
-    // Exact, letter case counts.
+    // Whether a chip names the same program as id (AppLink), in whatever
+    // form either is stored.
     bool hasApp(const QString &id) const;
     // In chip order.
     QStringList appIds() const;

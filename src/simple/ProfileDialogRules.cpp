@@ -1,5 +1,6 @@
 #include "ProfileDialogRules.h"
 
+#include "AppLink.h"
 #include "ProfileData.h"
 
 namespace ProfileDialogRules {
@@ -19,7 +20,7 @@ LinkOwners linkOwners(const QString &id, const QList<ProfileData *> &profiles, c
     for (ProfileData *profile : profiles) {
         if (profile == except)
             continue;
-        const int at = profile->linkedAppPaths.indexOf(id);
+        const int at = AppLink::indexIn(profile->linkedAppPaths, id);
         if (at < 0)
             continue;
         ++owners.count;

@@ -22,8 +22,8 @@ struct LinkOwners
     QString storedName;
 };
 
-// The profiles of profiles other than except whose linked applications hold
-// id exactly.
+// The profiles of profiles other than except with a linked application that
+// names the same program as id (AppLink: its file name, letter case aside).
 LinkOwners linkOwners(const QString &id, const QList<ProfileData *> &profiles, const ProfileData *except);
 
 } // namespace ProfileDialogRules

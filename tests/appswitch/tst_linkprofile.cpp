@@ -186,7 +186,7 @@ private slots:
 
     // One row per application in name order, with the first window's icon;
     // windows of no known program, the excluded names and the linked ones
-    // give none.
+    // (in either letter case) give none.
     void listsEachOpenApplicationOnce()
     {
         desktop->addApp(1, 11, program("b/Editor.exe"));
@@ -224,15 +224,14 @@ private slots:
         qApp->setStyleSheet(sheet);
         LinkProfile dialog(nullptr, {"Linked.exe"}, "Work", "tamsel");
         QCOMPARE(WidgetDriver::child<QLabel>(&dialog, "label")->text(), QString("Link App to Work profile"));
-        QCOMPARE(listTexts(&dialog),
-                 (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D", "Calculator", "Editor",
-                              "Game", "OtherGame", "TinyGame", "linked", "notes"}));
+        QCOMPARE(listTexts(&dialog), (QStringList{"Select from open Apps, or browse for a program:", "<b>R&D",
+                                                  "Calculator", "Editor", "Game", "OtherGame", "TinyGame", "notes"}));
         const QList<QCheckBox *> rows = boxes(&dialog);
         QStringList names;
         for (const QCheckBox *box : rows)
             names.append(box->objectName());
         QCOMPARE(names, (QStringList{"<b>R&D", "Calculator.exe", "Editor.exe", "Game.EXE", "OtherGame.exe",
-                                     "TinyGame.exe", "linked.exe", "notes"}));
+                                     "TinyGame.exe", "notes"}));
         QCOMPARE(rowIcon(rows.at(1)), fileIcon(program("ApplicationFrameHost.exe")));
         QCOMPARE(rowIcon(rows.at(4)).convertToFormat(QImage::Format_ARGB32),
                  iconImage(QIcon(yellow)).convertToFormat(QImage::Format_ARGB32));
@@ -362,6 +361,34 @@ private slots:
         QCOMPARE(announced.at(1), linked("Editor.exe"));
         QCOMPARE(dialog.chosenName(), QString("Editor"));
         QCOMPARE(iconImage(dialog.chosenIcon()), fileIcon(program("b/Editor.exe")));
+    }
+
+    // A link leaves out the open program it switches on: the same file name,
+    // letter case aside, whether stored bare or as a Windows or Unix path.
+    void linkedProgramIsLeftOut_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("same case") << "Game.exe" << false;
+        QTest::newRow("other case") << "GAME.EXE" << false;
+        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << false;
+        QTest::newRow("Windows path, other case") << "C:\\GAMES\\game.EXE" << false;
+        QTest::newRow("Unix path") << "/home/u/Game.exe" << false;
+        QTest::newRow("another program") << "Games.exe" << true;
+        QTest::newRow("a folder of that name") << "C:\\Game.exe\\Run.exe" << true;
+        QTest::newRow("without its suffix") << "Game" << true;
+    }
+    void linkedProgramIsLeftOut()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, listed);
+        desktop->addApp(1, 11, program("Game.exe"));
+        desktop->addApp(2, 12, program("Calculator.exe"));
+        LinkProfile dialog(nullptr, {link}, "Work", "v");
+        QStringList names;
+        for (const QCheckBox *box : boxes(&dialog))
+            names.append(box->objectName());
+        QCOMPARE(names, listed ? QStringList({"Calculator.exe", "Game.exe"}) : QStringList({"Calculator.exe"}));
     }
 
     void nothingLeftShowsOnlyTheInstruction()

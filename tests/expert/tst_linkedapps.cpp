@@ -2,10 +2,13 @@
 // store's current profile: sorting, the "None" chip, chip widths, the row's
 // height as chips wrap, reloads that store nothing, and the link dialog's
 // applications handed on rather than linked.
+#include "../appswitch/DetectorFixture.h"
 #include "AppFont.h"
 #include "AppStyleSheet.h"
 #include "AppWidget.h"
 #include "DialogAnswerer.h"
+#include "FakeProcessTools.h"
+#include "FakeWindowSystem.h"
 #include "LinkProfile.h"
 #include "LinkedApps.h"
 #include "PackageCreator.h"
@@ -15,6 +18,7 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -27,6 +31,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -170,15 +175,18 @@ private slots:
         QTest::qWait(0); // the chips go once their click returned
     }
 
-    void unlinkRemovesEveryChipOfTheId()
+    // Every chip of the program goes, whatever form its link is stored in.
+    void unlinkRemovesEveryChipOfTheProgram()
     {
         showRow();
         row->linkApp("a.exe", "A");
         row->linkApp("b.exe", "B");
-        row->linkApp("a.exe", "A again");
-        row->unlinkApp("A.EXE");
-        QCOMPARE(row->appIds().size(), 3);
+        row->linkApp("C:\\Apps\\A.EXE", "A again");
+        row->linkApp("/opt/a.exe/b", "In a folder");
         row->unlinkApp("a.exe");
+        QCOMPARE(shownNames(*row), QStringList({"B", "In a folder"}));
+        QCOMPARE(profile->linkedAppPaths, QStringList({"b.exe", "/opt/a.exe/b"}));
+        row->unlinkApp("/opt/a.exe/b");
         QCOMPARE(shownNames(*row), QStringList({"B"}));
         QCOMPARE(profile->linkedAppPaths, QStringList({"b.exe"}));
         row->clear();
@@ -337,6 +345,44 @@ private slots:
         QCOMPARE(handed.at(0), QVariantList({"Game.exe", "Game.exe"}));
         QCOMPARE(shownNames(*row), QStringList({"Beta"}));
         QCOMPARE(profile->linkedAppPaths, QStringList({"b.exe"}));
+    }
+
+    // The link dialog leaves out the open program a chip links: the same
+    // file name, letter case aside, whether stored bare or as a path, and
+    // whatever name the chip shows.
+    void linkDialogLeavesOutLinkedPrograms_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("listed");
+        QTest::newRow("same case") << "Game.exe" << false;
+        QTest::newRow("other case") << "GAME.EXE" << false;
+        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << false;
+        QTest::newRow("Unix path") << "/home/u/Game.exe" << false;
+        QTest::newRow("another program") << "Games.exe" << true;
+    }
+    void linkDialogLeavesOutLinkedPrograms()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, listed);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        DetectorFixture<FakeWindowSystem, FakeProcessTools> desktop(folder.filePath("settings.ini"));
+        desktop.processes.addProcess(11, "/opt/game/Game.exe");
+        desktop.windows.addWindow(1, 11);
+        profile->linkedAppPaths = QStringList{link};
+        profile->linkedAppNames = QStringList{"Shouty"};
+        showRow();
+        row->reload();
+        QStringList rows;
+        DialogAnswerer answer([&](QWidget *dialog) {
+            const auto boxes = WidgetDriver::child(dialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
+            for (const QCheckBox *box : boxes)
+                rows << box->objectName();
+            QVERIFY(WidgetDriver::click(dialog, "pushButton_cancel"));
+        });
+        QVERIFY(WidgetDriver::click(row, "pushButton_add"));
+        QVERIFY(answer.answered());
+        QCOMPARE(rows, listed ? QStringList{"Game.exe"} : QStringList());
     }
 };
 

@@ -19,6 +19,7 @@
 #include "ProcessStateGuard.h"
 #include "Profile.h"
 #include "ProfileData.h"
+#include "ProfileTree.h"
 #include "ProfilesView.h"
 #include "SampleModel.h"
 #include "Settings.h"
@@ -725,6 +726,62 @@ private slots:
             QVERIFY(cancel.answered());
         }
         QVERIFY(store()->globalProfile()->linkedAppPaths.isEmpty());
+    }
+
+    // Another profile's link names the program by its file name, letter
+    // case aside, bare or as a path: linking it asks, and "Yes, replace the
+    // link" takes the stored link away, so that the program switches to the
+    // new profile alone.
+    void linkingAProgramAnotherProfileStoresInAnotherForm_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same case") << "Game.exe" << true;
+        QTest::newRow("other case") << "GAME.EXE" << true;
+        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
+        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
+        QTest::newRow("another program") << "Games.exe" << false;
+    }
+    void linkingAProgramAnotherProfileStoresInAnotherForm()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, same);
+        record("Play")->linkedAppPaths = QStringList({link});
+        record("Play")->linkedAppNames = QStringList({"Shouty"});
+        makeView();
+        view->setCurrent(page("Work"));
+        // The question, if any, then the offer of automatic switching.
+        QStringList asked;
+        std::unique_ptr<DialogAnswerer> offer;
+        const auto answer = [&](QWidget *box) {
+            QTextDocument question;
+            question.setHtml(box->findChild<QLabel *>("label_text")->text());
+            asked << question.toPlainText();
+            const bool replacing = asked.last().startsWith("Application");
+            if (replacing) {
+                offer = std::make_unique<DialogAnswerer>([&](QWidget *next) {
+                    QString text;
+                    answerBox("No", &text)(next);
+                    asked << text;
+                });
+            }
+            answerBox(replacing ? "Yes, replace the link" : "No")(box);
+        };
+        {
+            DialogAnswerer first(answer);
+            view->checkNewAppLink("Game.exe", "Game.exe");
+            QVERIFY(first.answered());
+            QCOMPARE(offer && offer->answered(), same);
+        }
+        QCOMPARE(asked.size(), same ? 2 : 1);
+        if (same)
+            QCOMPARE(asked.first(), QString("Application Game.exe is already linked to Profile Play.\nDo you want to "
+                                            "link it to Profile Work instead?"));
+        QVERIFY(asked.last().startsWith("To switch profiles automatically"));
+        QCOMPARE(record("Play")->linkedAppPaths, same ? QStringList() : QStringList({link}));
+        QCOMPARE(record("Work")->linkedAppPaths, QStringList({"Game.exe"}));
+        QCOMPARE(ProfileTree::profilesLinking(shared()->profiles(), "Game.exe"),
+                 QList<ProfileData *>({record("Work")}));
     }
 
     void automaticSwitchingOfferedOncePerDialog()

@@ -274,13 +274,15 @@ private slots:
         QCOMPARE(ProfileTree::foregroundProfile(withGlobal(), "app.exe", *store()), byName("Global"));
     }
 
-    void othersLinkingComparesIdsExactly()
+    // By file name, as the switching matches: each other profile once, however
+    // many of its links name the program.
+    void othersLinkingGoesByFileName()
     {
-        link("Global=a.exe Work=C:\\a.exe|a.exe Play=A.exe");
+        link("Global=a.exe Work=C:\\a.exe|a.exe Play=A.exe Night=/opt/a.exe/b");
         const QList<ProfileData *> others = ProfileTree::othersLinking(withGlobal(), byName("Play"), "a.exe");
         QCOMPARE(others, QList<ProfileData *>({byName("Global"), byName("Work")}));
         QCOMPARE(ProfileTree::othersLinking(withGlobal(), byName("Global"), "a.exe"),
-                 QList<ProfileData *>({byName("Work")}));
+                 QList<ProfileData *>({byName("Work"), byName("Play")}));
     }
 
     // The chosen profile reaches the mouse with its pair.

@@ -203,6 +203,82 @@ private slots:
         QCOMPARE(at("0")->linkedAppPaths, QStringList{"a.exe"});
     }
 
+    // A stored link names the open program by its file name, letter case
+    // aside, bare or as a path: the link dialog leaves the program out for
+    // the profile that links it, and linking it to another profile asks
+    // first, "Yes, replace the link" taking the stored link away on saving.
+    void storedLinkFormsOfTheOpenProgram_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("same case") << "Game.exe" << true;
+        QTest::newRow("other case") << "GAME.EXE" << true;
+        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
+        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
+        QTest::newRow("another program") << "Games.exe" << false;
+    }
+    void storedLinkFormsOfTheOpenProgram()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, same);
+        desktop->addApp(1, 11, folder.filePath("programs/Game.exe"));
+        at("1")->linkedAppPaths = QStringList{link};
+        at("1")->linkedAppNames = QStringList{"Shouty"};
+        const auto listed = [](QWidget *linkDialog) {
+            QStringList names;
+            const auto boxes = WidgetDriver::child(linkDialog, "scrollAreaWidgetContents")->findChildren<QCheckBox *>();
+            for (const QCheckBox *box : boxes)
+                names << box->objectName();
+            return names;
+        };
+
+        // The profile that links it.
+        {
+            DlgProfile dialog(nullptr, at("1"), "v");
+            dialog.show();
+            QStringList rows;
+            DialogAnswerer answer([&](QWidget *linkDialog) {
+                rows = listed(linkDialog);
+                QVERIFY(WidgetDriver::click(linkDialog, "pushButton_cancel"));
+            });
+            QVERIFY(WidgetDriver::click(&dialog, "btn_add_app"));
+            QVERIFY(answer.answered());
+            QCOMPARE(rows, same ? QStringList() : QStringList{"Game.exe"});
+            // Named again in another form, it is not linked a second time.
+            dialog.onAppAdd("Game.exe", "Game.exe");
+            QCOMPARE(dialog.linkedAppIds(), same ? QStringList{link} : QStringList({"Game.exe", link}));
+        }
+
+        // Another profile.
+        DlgProfile dialog(nullptr, at("0"), "v");
+        dialog.show();
+        QString question;
+        std::unique_ptr<DialogAnswerer> replace;
+        DialogAnswerer answer([&](QWidget *linkDialog) {
+            QCOMPARE(listed(linkDialog), QStringList{"Game.exe"});
+            WidgetDriver::child<QCheckBox>(linkDialog, "Game.exe")->setChecked(true);
+            replace = std::make_unique<DialogAnswerer>(
+                [&](QWidget *shown) {
+                    question = labelTexts(shown);
+                    QVERIFY(clickText(shown, "Yes, replace the link"));
+                },
+                same ? TimeBounds::answerMs : 300);
+            QVERIFY(WidgetDriver::click(linkDialog, "pushButton_link_selected"));
+        });
+        QVERIFY(WidgetDriver::click(&dialog, "btn_add_app"));
+        QVERIFY(answer.answered());
+        QVERIFY(replace);
+        QCOMPARE(replace->answered(), same);
+        QCOMPARE(dialog.linkedAppIds(), (QStringList{"a.exe", "Game.exe"}));
+        if (same)
+            QCOMPARE(question, QString("Application Shouty is already linked to Profile Game.\nDo you want to link "
+                                       "it to Profile Work instead?"));
+        // What the profile bar does with the dialog's results on saving.
+        removeReplacedLinks(dialog.replacedLinks());
+        QCOMPARE(at("1")->linkedAppPaths, same ? QStringList() : QStringList{link});
+        QCOMPARE(at("1")->linkedAppNames, same ? QStringList() : QStringList{"Shouty"});
+    }
+
     // A chip shows the application's name as typed, never read as markup.
     void chipShowsTheNameAsTyped()
     {
@@ -215,6 +291,9 @@ private slots:
     // chip is a line high, two scroll.
     void chipsAreSortedByName()
     {
+        // Work's a.exe is A.exe's program: no question here.
+        at("0")->linkedAppPaths.clear();
+        at("0")->linkedAppNames.clear();
         DlgProfile dialog(nullptr, "v");
         dialog.show();
         for (const char *name : {"b.exe", "A.exe", "c.exe"}) {

@@ -354,9 +354,9 @@ private slots:
         QTest::newRow("the profile itself left out") << "b.exe"
                                                      << "1" << 1 << "0"
                                                      << "Browser";
-        QTest::newRow("letter case counts") << "A.exe"
-                                            << "" << 0 << ""
-                                            << "";
+        QTest::newRow("letter case aside") << "A.EXE"
+                                           << "" << 1 << "0"
+                                           << "Editor";
     }
     void linkOwners()
     {
@@ -378,12 +378,12 @@ private slots:
         QCOMPARE(owners.storedName, storedName);
     }
 
-    // The first entry of the id goes with the name at its place; a profile
-    // with fewer names, or gone, is no trouble.
+    // Every link of the program leaves the profile, each with the name at
+    // its place; a profile with fewer names, or gone, is no trouble.
     void replacedLinksLeaveTheirProfiles()
     {
         build("0:Work 1:Game");
-        at("0")->linkedAppPaths = QStringList{"a.exe", "b.exe", "a.exe"};
+        at("0")->linkedAppPaths = QStringList{"a.exe", "b.exe", "C:\\A\\A.exe"};
         at("0")->linkedAppNames = QStringList{"A", "B", "A again"};
         at("1")->linkedAppPaths = QStringList{"x.exe", "a.exe"};
         at("1")->linkedAppNames = QStringList{"X"};
@@ -391,10 +391,42 @@ private slots:
         QList<LinkReplacement> replacements{{at("0"), "a.exe"}, {at("1"), "a.exe"}, {at("1"), "c.exe"}, {gone, "x"}};
         delete gone;
         removeReplacedLinks(replacements);
-        QCOMPARE(at("0")->linkedAppPaths, (QStringList{"b.exe", "a.exe"}));
-        QCOMPARE(at("0")->linkedAppNames, (QStringList{"B", "A again"}));
+        QCOMPARE(at("0")->linkedAppPaths, QStringList{"b.exe"});
+        QCOMPARE(at("0")->linkedAppNames, QStringList{"B"});
         QCOMPARE(at("1")->linkedAppPaths, QStringList{"x.exe"});
         QCOMPARE(at("1")->linkedAppNames, QStringList{"X"});
+    }
+
+    // A profile owns the program the link dialog names when one of its links
+    // has the same file name, letter case aside, stored bare or as a path;
+    // a replaced link takes that stored link away.
+    void linkOwnerByFileName_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("same case") << "Game.exe" << true;
+        QTest::newRow("other case") << "GAME.EXE" << true;
+        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
+        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
+        QTest::newRow("another program") << "Games.exe" << false;
+        QTest::newRow("a folder of that name") << "/opt/Game.exe/run" << false;
+    }
+    void linkOwnerByFileName()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, owned);
+        build("0:Desktop 1:Games");
+        at("1")->linkedAppPaths = QStringList{"x.exe", link};
+        at("1")->linkedAppNames = QStringList{"X", "Shouty"};
+        const ProfileDialogRules::LinkOwners owners =
+            ProfileDialogRules::linkOwners("Game.exe", PackageCreator::instance()->profiles(), at("0"));
+        QCOMPARE(owners.count, owned ? 1 : 0);
+        QCOMPARE(owners.last, owned ? at("1") : nullptr);
+        QCOMPARE(owners.storedName, owned ? QString("Shouty") : QString());
+
+        removeReplacedLinks({{at("1"), "Game.exe"}});
+        QCOMPARE(at("1")->linkedAppPaths, owned ? QStringList{"x.exe"} : QStringList({"x.exe", link}));
+        QCOMPARE(at("1")->linkedAppNames, owned ? QStringList{"X"} : QStringList({"X", "Shouty"}));
     }
 
     // ---------------------------------------------------------------- logo storage
