@@ -1,5 +1,7 @@
 #include "PackageCreator.h"
 
+#include "AppLink.h"
+
 #include <QDebug>
 
 #include <algorithm>
@@ -234,8 +236,7 @@ bool PackageCreator::profileHasLinkedApp(const QString &app, int index, int subI
 {
     for (const auto &p : m_profiles) {
         if (p->index == index && p->subIndex == subIndex) {
-            return std::any_of(p->linkedAppPaths.begin(), p->linkedAppPaths.end(),
-                               [&app](const QString &path) { return path.contains(app, Qt::CaseSensitive); });
+            return AppLink::indexIn(p->linkedAppPaths, app) >= 0;
         }
     }
     return false;

@@ -297,8 +297,12 @@ private slots:
         QStringList paths, names;
         store->linkedApps(&paths, &names);
         QCOMPARE(names, (QStringList{"Editor", "Game"}));
+        // A link names a program by its file name, letter case aside, as the
+        // switching matches it; not by a part of its name.
         QVERIFY(store->profileHasLinkedApp("game.bin", 0, 255));
-        QVERIFY(!store->profileHasLinkedApp("GAME.BIN", 0, 255));
+        QVERIFY(store->profileHasLinkedApp("GAME.BIN", 0, 255));
+        QVERIFY(!store->profileHasLinkedApp("me.bin", 0, 255));
+        QVERIFY(!store->profileHasLinkedApp("Game", 0, 255));
         QVERIFY(!store->profileHasLinkedApp("game.bin", 1, 255));
 
         LastSelectedEntry entry{"/opt/Game/game.bin", 0, 1};

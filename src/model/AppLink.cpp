@@ -1,12 +1,13 @@
 #include "AppLink.h"
 
-#include "ProcessTools.h"
+#include <algorithm>
 
 namespace AppLink {
 
 QString fileName(const QString &link)
 {
-    return ProcessTools::fileNameOf(link);
+    const int separator = std::max(link.lastIndexOf(QLatin1Char('\\')), link.lastIndexOf(QLatin1Char('/')));
+    return link.mid(separator + 1);
 }
 
 bool sameProgram(const QString &link, const QString &other)
