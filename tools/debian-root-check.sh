@@ -7,11 +7,18 @@
 # - two checkouts in turn build and run their own code, the second one's
 #   files older than the first one's objects, and a checkout's build is kept
 #   for its next run, and a gone checkout's build is removed;
+# - what else the builds folder holds (folders and links with a "-" in their
+#   names) is left as it is;
+# - a checkout made anew at the path of another, its files older than that
+#   one's objects, builds its own code;
+# - a checkout whose path holds "," ":" "\" and a space runs;
 # - the command runs as an ordinary user, in hostname and System V IPC
 #   namespaces of its own;
 # - no file of a checkout changes owner, and nothing is added to it;
 # - SIGTERM, and SIGINT as a terminal sends it, end a run with every process
-#   in it and leave no mount.
+#   in it and leave no mount;
+# - SIGKILL while a root is made leaves no process of its maker (a stand-in
+#   for mmdebstrap that makes a root of its own in a throwaway folder).
 # Takes well under a minute once the root exists.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,11 +34,27 @@ work=$(mktemp -d /tmp/r7-root-check.XXXXXX)
 export R7_DEBIAN_BUILDS=$work/builds
 
 run=
+# The command line of the processes a run left waits, which are ended by
+# their ids when the check stops half-way.
+marker=
 cleanup() {
   [ -z "$run" ] || kill -KILL "$run" 2>/dev/null || true
-  rm -rf "$work"
+  local left
+  left=$([ -z "$marker" ] || pgrep -f -x "$marker" || true)
+  [ -z "$left" ] || kill -KILL $left 2>/dev/null || true
+  ! mountpoint -q "$work/anew" || umount -l "$work/anew"
+  rm -rf --one-file-system "$work"
 }
 trap cleanup EXIT
+
+# Things of the user's own in the builds folder, which no run removes.
+mkdir -p "$work/builds/my-photos" "$work/builds/qt-5.15-build" "$work/elsewhere-folder"
+echo photo >"$work/builds/my-photos/photo.jpg"
+ln -s "$work/elsewhere-folder" "$work/builds/photos-link"
+foreign() {
+  test -f "$work/builds/my-photos/photo.jpg" -a -d "$work/builds/qt-5.15-build" \
+    -a -L "$work/builds/photos-link" -a -d "$work/elsewhere-folder"
+}
 
 # The root first, made here when it is missing or out of date, with its
 # messages.
@@ -53,13 +76,15 @@ check() {
 # A checkout of user 1234 with the root's package list (so that the root is
 # the same) and a program that prints the checkout's name.
 owner=1234
+# make_checkout <folder> [name]: the program prints the name (the folder's
+# unless given).
 make_checkout() {
   local folder=$work/$1
   mkdir -p "$folder/tools"
   cp tools/debian-root.sh tools/setup.sh "$folder/tools/"
   printf 'cmake_minimum_required(VERSION 3.16)\nproject(check CXX)\nadd_executable(which which.cpp)\n' \
     >"$folder/CMakeLists.txt"
-  printf '#include <cstdio>\nint main() { std::puts("built from %s"); }\n' "$1" >"$folder/which.cpp"
+  printf '#include <cstdio>\nint main() { std::puts("built from %s"); }\n' "${2:-$1}" >"$folder/which.cpp"
   chown -R "$owner:$owner" "$folder"
 }
 make_checkout one
@@ -73,7 +98,7 @@ build='cmake -S . -B build/check -G Ninja >/dev/null && cmake --build build/chec
 # A System V shared memory segment of a size that no other has here.
 size=$((40000 + RANDOM))
 identity="echo \"uid \$(id -u) host \$(hostname)\"; ipcmk -M $size >/dev/null; ipcs -m | awk '/^0x/ { print \"segment\", \$5 }'"
-in_root() { "$work/$1/tools/debian-root.sh" "$release" sh -c "$2" 2>&1; }
+in_root() { "$work/$1/tools/debian-root.sh" "$release" sh -c "$2" 2>&1 || echo "status $?"; }
 
 first=$(in_root one "$build && $identity")
 echo "$first" | sed 's/^/  one: /'
@@ -106,20 +131,46 @@ in_root one "$build" >"$work/gone.log"
 check "a build of a checkout that is gone is removed, the running one's kept" \
   test -n "$two_build" -a ! -e "$two_build" -a -d "$one_build" \
   -a -n "$(grep "no work to do" "$work/gone.log")"
+check "the folders and the link of the user's own in the builds folder are left as they were" foreign
+
+# A checkout made anew at the path of another, with files older than that
+# one's objects, as a copy that keeps times (cp -a, rsync -a, tar) leaves
+# them, and the other's inode, as a folder made again at once on ext4 mostly
+# gets it: here always, the root of a file system of its own mounted anew.
+mkdir "$work/anew"
+mount -t tmpfs -o mode=755 anew "$work/anew"
+make_checkout anew "the old one"
+old_run=$(in_root anew "$build")
+old_build=$(sed -n 's/.*; build folder //p' <<<"$old_run")
+umount -l "$work/anew"
+mount -t tmpfs -o mode=755 anew "$work/anew"
+make_checkout anew
+find "$work/anew" -exec touch -h -d '-1 hour' {} +
+anew=$(in_root anew "$build")
+echo "$anew" | sed 's/^/  anew: /'
+check "a checkout made anew at a path, older than the old one's objects, runs its own code; the old one's build is removed" \
+  test -n "$(grep -x "built from anew" <<<"$anew")" -a -n "$old_build" -a ! -e "$old_build"
+umount -l "$work/anew"
+
+odd='odd ,:\ path'
+make_checkout "$odd" odd
+odd_run=$(in_root "$odd" "$build")
+echo "$odd_run" | sed 's/^/  odd: /'
+check "a checkout whose path holds \",\" \":\" \"\\\" and a space runs its own code" grep -qx "built from odd" <<<"$odd_run"
 
 # A run that waits, ended by a signal to the script.
 roots=${R7_DEBIAN_ROOTS:-/var/cache/r7-debian}
 for signal in TERM INT; do
   marker="sleep 2999.$RANDOM"
   # As from a terminal: a shell gives what it starts beside it SIGINT ignored.
-  env --default-signal=INT "$work/one/tools/debian-root.sh" "$release" sh -c "echo started; $marker" \
+  env --default-signal=INT "$work/one/tools/debian-root.sh" "$release" sh -c "$marker" \
     >"$work/signal.log" 2>&1 &
   run=$!
   for _ in $(seq 600); do
-    grep -qs '^started' "$work/signal.log" && break
+    [ "$(pgrep -c -f -x "$marker")" -eq 0 ] || break
     sleep 0.1
   done
-  started=$(pgrep -f -x "$marker" | wc -l)
+  started=$(pgrep -c -f -x "$marker" || true)
   kill "-$signal" "$run"
   # Half a minute for it to end, else it is ended here.
   for _ in $(seq 300); do
@@ -137,6 +188,34 @@ for signal in TERM INT; do
   check "SIG$signal ends a started run (status $status) with all its processes and mounts" \
     test "$started" -ge 1 -a "$status" -ne 0 -a "$status" -ne 137 -a -z "$left" -a "$mounts" -eq 0
 done
+
+# SIGKILL, which leaves the script no time to end anything, while it makes a
+# root: one of its own in a throwaway folder, by a stand-in for mmdebstrap
+# that starts a process and one of that one's, and waits.
+marker="sleep 2998.$RANDOM"
+mkdir "$work/maker"
+printf '#!/bin/sh\n%s &\nsh -c "%s; :" &\nwait\n' "$marker" "$marker" >"$work/maker/mmdebstrap"
+chmod +x "$work/maker/mmdebstrap"
+R7_DEBIAN_ROOTS=$work/roots PATH=$work/maker:$PATH "$work/one/tools/debian-root.sh" "$release" true \
+  >"$work/kill.log" 2>&1 &
+run=$!
+for _ in $(seq 300); do
+  [ "$(pgrep -c -f -x "$marker")" -lt 2 ] || break
+  sleep 0.1
+done
+started=$(pgrep -c -f -x "$marker" || true)
+kill -KILL "$run" 2>/dev/null || true
+wait "$run" 2>/dev/null || true
+run=
+# Ten seconds for them to go.
+for _ in $(seq 100); do
+  left=$(pgrep -f -x "$marker" || true)
+  [ -n "$left" ] || break
+  sleep 0.1
+done
+[ -z "$left" ] || kill -KILL $left
+check "SIGKILL while a root is made ends its maker and all that the maker started" \
+  test "$started" -ge 2 -a -z "$left"
 
 if [ "$failures" -ne 0 ]; then
   echo "tools/debian-root.sh: $failures of $checks checks FAILED"

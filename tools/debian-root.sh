@@ -11,9 +11,10 @@
 # Each run sees the root and the repository through layers of its own that go
 # with it: nothing it does changes the kept root or the repository, whose
 # files keep their owner. Its build folder, mounted at build/, is kept for the
-# next run of the same checkout (the same folder, not a new clone there) in
-# $R7_DEBIAN_BUILDS (the roots' builds/ unless set); another checkout gets
-# another one, so that no run takes objects built from other sources. The
+# next run of the same checkout (the same folder, not one made anew at its
+# path) in $R7_DEBIAN_BUILDS (the roots' builds/ unless set); another checkout
+# gets another one, so that no run takes objects built from other sources.
+# Only the folders it made there, known by a mark inside, are ever removed. The
 # command runs as an ordinary user (the checkout's owner, or uid 65000 for a
 # checkout of root's), in mount, network, process, hostname and System V IPC
 # namespaces of its own; root only makes the root and installs packages.
@@ -53,23 +54,17 @@ fi
 # does the script's death. The work's processes get the default handling of
 # SIGINT and SIGQUIT back, which a shell takes from what it starts beside it.
 worker=
-worker_kind=
 # The script's own stderr, for the message of stop(), which may run while a
 # command's output goes to a log.
 exec 6>&2
 stop() {
   trap '' TERM INT HUP
   if [ -n "$worker" ]; then
-    if [ "$worker_kind" = namespace ]; then
-      # The first process of the worker's process namespace: killing it
-      # ends all of the namespace before the worker's wait for it returns.
-      local first
-      first=$(cat "/proc/$worker/task/$worker/children" 2>/dev/null || true)
-      kill -KILL ${first:-$worker} 2>/dev/null || true
-    else
-      # The worker's process group, which it made.
-      kill -KILL -- "-$worker" 2>/dev/null || true
-    fi
+    # The first process of the worker's process namespace: killing it ends
+    # all of the namespace before the worker's wait for it returns.
+    local first
+    first=$(cat "/proc/$worker/task/$worker/children" 2>/dev/null || true)
+    kill -KILL ${first:-$worker} 2>/dev/null || true
     wait "$worker" 2>/dev/null || true
   fi
   echo "Stopped by a signal" >&6
@@ -78,15 +73,11 @@ stop() {
 trap 'stop 143' TERM
 trap 'stop 130' INT
 trap 'stop 129' HUP
-# supervised namespace|group <command...>: a command that starts a process
-# namespace of its own, or one that is ended with its process group.
+# supervised unshare --pid --fork --kill-child ... <command...>: a command in
+# a process namespace of its own, whose first process the script's death
+# kills (the worker's death signal), and all of the namespace with it.
 supervised() {
-  worker_kind=$1
-  shift
-  if [ "$worker_kind" = group ]; then
-    set -- setsid "$@"
-  fi
-  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 6>&- 8>&- 9>&- &
+  env --default-signal=INT,QUIT setpriv --pdeathsig KILL "$@" 5>&- 6>&- 8>&- 9>&- &
   worker=$!
   local status=0
   wait "$worker" || status=$?
@@ -171,9 +162,11 @@ if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
   # Only the root's own file system: nothing mounted into it is followed.
   rm -rf --one-file-system "$root" "$root.new"
   started=$SECONDS
-  # In a mount namespace of its own, so that what mmdebstrap mounts into the
-  # new root goes away with it, even when it is stopped half-way.
-  supervised group unshare --mount --propagation private mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
+  # In mount and process namespaces of its own, so that what mmdebstrap
+  # mounts into the new root and every process it starts (apt, dpkg, their
+  # scripts) go away with it, even when the script is killed half-way.
+  supervised unshare --mount --propagation private --pid --fork --kill-child --mount-proc \
+    mmdebstrap --variant=apt --include="$(echo $packages | tr ' ' ,)" \
     "$codename" "$root.new" "deb $mirror $codename main" >"$roots/$codename.log" 2>&1 || {
     tail -n 50 "$roots/$codename.log"
     echo "mmdebstrap failed; its log: $roots/$codename.log" >&2
@@ -185,44 +178,77 @@ if [ "$(cat "$root/.r7-stamp" 2>/dev/null)" != "$stamp" ]; then
 fi
 flock -s 9
 
-# The user the command runs as, and the build folder of this checkout: named
-# by the checkout's path and its folder's inode, so that a clone made anew at
-# the same path starts afresh too. A test build takes some GB: another
-# checkout's folder is kept only while that checkout is there (the same
-# folder, not a clone made anew at its path) and for a week after its last
-# run; none that a run holds is removed.
+# The user the command runs as.
 uid=$(stat -c %u .)
 gid=$(stat -c %g .)
 if [ "$uid" -eq 0 ]; then
   uid=65000
   gid=65000
 fi
-# checkout_key <folder>: the key of a checkout's build folder.
+
+# The build folder of this checkout. A test build takes some GB: another
+# checkout's is kept while that checkout is there and for a week after its
+# last run; none that a run holds is removed. Each is in a folder of its own
+# that the script made in $builds (where its user may keep other things too),
+# known by a mark it wrote inside, beside the checkout's path, the run's lock
+# and the build itself (the user's).
+# checkout_key <folder>: the key of a checkout: its path and its folder's
+# inode and birth, which a checkout made anew there (a clone, or a copy whose
+# files are older than the objects) does not share even when it gets the old
+# inode back. Where the file system keeps no birth time, the folder's last
+# change stands for it: no copy keeps that either, and a new entry at the
+# checkout's top only starts a new build.
 checkout_key() {
-  printf '%s\n' "$1" "$(stat -c %i "$1")" | sha256sum | cut -c1-16
+  local born
+  born=$(stat -c %.9W "$1")
+  [ -n "${born//[0.]/}" ] || born=changed-$(stat -c %.9Z "$1")
+  printf '%s\n' "$1" "$(stat -c %i "$1")" "$born" | sha256sum | cut -c1-16
+}
+mark=made-by-debian-root
+mark_text='A build folder of tools/debian-root.sh, which removes it when its checkout is gone'
+# ours <folder>: whether the script made the folder (not a link to one): the
+# mark in it, root's, with its text.
+ours() {
+  [ -d "$1" ] && [ ! -L "$1" ] && [ -f "$1/$mark" ] && [ ! -L "$1/$mark" ] &&
+    [ "$(stat -c %u "$1/$mark")" -eq 0 ] && [ "$(cat "$1/$mark")" = "$mark_text" ]
 }
 checkout=$(pwd -P)
 key=$(checkout_key "$checkout")
 builds=${R7_DEBIAN_BUILDS:-$roots/builds}
-build=$builds/$codename-$key
+entry=$builds/$codename-$key
+build=$entry/build
 mkdir -p "$builds"
+# Folders are made and removed in the builds folder by one run at a time.
+exec 5<"$builds"
+flock 5
+[ -e "$entry" ] || [ -L "$entry" ] || mkdir "$entry"
+# An empty one is what a run stopped right after making it left.
+if [ -d "$entry" ] && [ ! -L "$entry" ] && [ -z "$(ls -A "$entry")" ]; then
+  printf '%s\n' "$mark_text" >"$entry/$mark"
+fi
+if ! ours "$entry"; then
+  echo "$entry, which this checkout's build folder would be, was not made by tools/debian-root.sh: not using it" >&2
+  exit 1
+fi
+# The checkout's path, written at each run: its time is that of the last run.
+printf '%s\n' "$checkout" >"$entry/checkout"
+flock -u 5
 # One run at a time of a checkout.
-exec 8>"$build.lock"
+exec 8>>"$entry/lock"
 flock 8
-mkdir -p "$build"
-for folder in "$builds"/*-*/; do
-  folder=${folder%/}
-  [ -d "$folder" ] && [ "$folder" != "$build" ] || continue
-  owner=$(cat "$folder.checkout" 2>/dev/null || true)
+flock 5
+while IFS= read -r -d '' folder; do
+  [ "$folder" != "$entry" ] && ours "$folder" || continue
+  owner=$(cat "$folder/checkout" 2>/dev/null || true)
   if [ -n "$owner" ] && [ -d "$owner" ] && [ "${folder##*-}" = "$(checkout_key "$owner")" ] &&
-     [ -z "$(find "$folder" -maxdepth 0 -mtime +7)" ]; then
+     [ -z "$(find "$folder/checkout" -mtime +7)" ]; then
     continue
   fi
-  (flock -n 7 && rm -rf --one-file-system "$folder" "$folder.checkout" "$folder.lock") 7>>"$folder.lock" || true
-done
+  (flock -n 4 && rm -rf --one-file-system "$folder") 4>>"$folder/lock" || true
+done < <(find "$builds" -mindepth 1 -maxdepth 1 -type d -print0)
+exec 5<&-
+mkdir -p "$build"
 [ "$(stat -c %u:%g "$build")" = "$uid:$gid" ] || chown -R "$uid:$gid" "$build"
-touch "$build"
-echo "$checkout" >"$builds/$codename-$key.checkout"
 # An empty folder on which each run mounts its layers, seen only inside it.
 mkdir -p "$roots/run"
 
@@ -240,11 +266,16 @@ layers=$1 lower=$2 source=$3 build=$4 uid=$5 gid=$6 with_package=$7; shift 7
 mount --make-rprivate /
 echo r7-debian >/proc/sys/kernel/hostname
 mount -t tmpfs -o mode=755 layers "$layers"
-mkdir "$layers/root" "$layers/root.upper" "$layers/root.work" "$layers/r7.upper" "$layers/r7.work"
+cd "$layers"
+mkdir root root.lower root.upper root.work r7.lower r7.upper r7.work
+# The overlays' layers by plain names, relative to here: a "," ":" or "\" in
+# a path would be taken for a separator of their options.
+mount --bind "$lower" root.lower
+mount --bind "$source" r7.lower
+mount -t overlay overlay -o lowerdir=root.lower,upperdir=root.upper,workdir=root.work root
+mkdir -p root/r7
+mount -t overlay overlay -o lowerdir=r7.lower,upperdir=r7.upper,workdir=r7.work root/r7
 root=$layers/root
-mount -t overlay overlay -o "lowerdir=$lower,upperdir=$layers/root.upper,workdir=$layers/root.work" "$root"
-mkdir -p "$root/r7"
-mount -t overlay overlay -o "lowerdir=$source,upperdir=$layers/r7.upper,workdir=$layers/r7.work" "$root/r7"
 mkdir -p "$root/r7/build"
 mount --bind "$build" "$root/r7/build"
 mount -t proc proc "$root/proc"
@@ -303,5 +334,5 @@ as_user "$@"
 EOF
 )
 echo "Running $* in the Debian $release root as uid $uid; build folder $build"
-supervised namespace unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
+supervised unshare --mount --propagation private --net --pid --uts --ipc --fork --kill-child -- \
   bash -c "$inside" inside "$roots/run" "$root" "$checkout" "$build" "$uid" "$gid" "$with_package" "$@"
