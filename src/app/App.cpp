@@ -378,6 +378,7 @@ void App::disableUiBasedOnMouse(bool connected)
 void App::switchActiveView()
 {
     QObject *from = sender();
+    const bool offerShown = swUpdate->isVisible();
     if (from == expertView) {
         activeView = simpleView;
         expertView->hide();
@@ -388,7 +389,35 @@ void App::switchActiveView()
         simpleView->hide();
         expertView->activateView();
         settingsFile().setValue("ExpertView", true);
+    } else {
+        return;
     }
+    offerFollowsActiveView();
+    if (offerShown) {
+        styleOffer();
+        bringOfferForward();
+    }
+}
+
+void App::offerFollowsActiveView()
+{
+    // Taking a parent hides a window, even the same parent again: only a
+    // new one is given.
+    if (swUpdate->parentWidget() != activeView)
+        swUpdate->setParent(activeView, Qt::Tool | Qt::FramelessWindowHint);
+}
+
+void App::styleOffer()
+{
+    const int lastMouse = SettingsFile::readInteger(settingsFile(), SettingsFile::lastMouseConnectedKey);
+    swUpdate->updateStyle(activeView == simpleView, lastMouse);
+}
+
+void App::bringOfferForward()
+{
+    swUpdate->show();
+    swUpdate->raise();
+    swUpdate->activateWindow();
 }
 
 void App::showActiveView()
@@ -404,11 +433,15 @@ void App::showActiveView(const QByteArray &startupId)
         X11Activation::setStartupId(quint32(activeView->winId()), startupId);
     // In the state it was closed in.
     MainWindowClose::reopen(activeView);
-    // The update dialog follows the view in use.
-    swUpdate->setParent(activeView, Qt::Tool | Qt::FramelessWindowHint);
+    // The update offer follows the view in use; one not answered yet stays
+    // on the screen, above the view.
+    const bool offerShown = swUpdate->isVisible();
+    offerFollowsActiveView();
     activeView->show();
     activeView->raise();
     activeView->activateWindow();
+    if (offerShown)
+        bringOfferForward();
     // The toolkit's request carries the time of the program's last input,
     // which a window manager takes as stale; this one the launch's.
     if (!startupId.isEmpty())
@@ -471,8 +504,10 @@ void App::swUpdateAvailable(bool isShown)
     // A dialog already on the screen is not run a second time inside itself.
     if (!isShown || !activeView->isVisible() || swUpdate->isVisible())
         return;
-    const int lastMouse = SettingsFile::readInteger(settingsFile(), SettingsFile::lastMouseConnectedKey);
-    swUpdate->updateStyle(activeView == simpleView, lastMouse);
+    // Over the view in use from the start: given a parent while it is shown
+    // (the window's first activation may come later), it would be hidden.
+    offerFollowsActiveView();
+    styleOffer();
     swUpdate->setModal(true);
     swUpdate->exec();
 }

@@ -70,6 +70,10 @@ private:
     void openForSecondStart(const AppExtensions::ActivationTokens &tokens);
     // Shown, handing the window manager startupId (X11 only) when not empty.
     void showActiveView(const QByteArray &startupId);
+    // The update offer's parent is the view in use; taking a parent hides it.
+    void offerFollowsActiveView();
+    void styleOffer();
+    void bringOfferForward();
     void startPictures();
     void loadTranslators();
     void loadStyleSheet();

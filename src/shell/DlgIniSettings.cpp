@@ -75,10 +75,11 @@ const RowText rowTexts[] = {
      QT_TRANSLATE_NOOP("DlgIniSettings",
                        "Every app switch will be rechecked 4 times per second for the chosen duration.\nSet to 0 to "
                        "disable the recheck, or increase the duration if profile switching is getting out of sync.")},
-    {"AdminAppDetection", QT_TRANSLATE_NOOP("DlgIniSettings", "Detect admin level apps"),
+    {"AdminAppDetection", QT_TRANSLATE_NOOP("DlgIniSettings", "Detect apps of other users"),
      QT_TRANSLATE_NOOP("DlgIniSettings",
-                       "Enables detection of admin level apps for auto profile switching, even when the Control "
-                       "Panel is not run as admin.\n Can cause \"TaskList\" errors on system shutdown.")},
+                       "Enables auto profile switching for apps run by other users (such as root), whose program "
+                       "file cannot be read.\nThey are named by their short name (at most 15 characters), which "
+                       "may differ from the program's file name.")},
     {"R7API", QT_TRANSLATE_NOOP("DlgIniSettings", "Allow profile switching via API"),
      QT_TRANSLATE_NOOP("DlgIniSettings", "Allows third-party apps/scripts to set the active profile.")},
     {"IgnoredApps", QT_TRANSLATE_NOOP("DlgIniSettings", "IgnoredApps (one per line):"),

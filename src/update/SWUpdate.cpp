@@ -7,6 +7,7 @@
 #include "MainMenu.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
+#include "PackageOpener.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
@@ -16,7 +17,6 @@
 #include "Version.h"
 
 #include <QDebug>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -463,7 +463,7 @@ void SWUpdate::emitUpdatesAvailable(bool available)
 void SWUpdate::upgrade()
 {
     // Only a package the offer step named is handed on, and only to the
-    // desktop's handler for it: nothing in the download folder is run here.
+    // desktop's opener for it: nothing in the download folder is run here.
     const QString package = m_downloadFolder + m_installerFileName;
     if (m_installerFileName.isEmpty() || !QFileInfo(package).isFile()) {
         checkNow();
@@ -472,8 +472,20 @@ void SWUpdate::upgrade()
     // The panel keeps running: the installer replaces its files, and the
     // user starts it again afterwards.
     hide();
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(package))) {
-        qWarning().noquote() << "SWUpdate: no program opens" << package;
+    if (!m_opener) {
+        m_opener = new PackageOpener(this);
+        connect(m_opener, &PackageOpener::finished, this, &SWUpdate::openerFinished);
+    }
+    // The offer may come again (the daily check) while the desktop still
+    // works on the first answer.
+    if (!m_opener->open(package))
+        qInfo().noquote() << "SWUpdate: the package is being handed to the desktop already";
+}
+
+void SWUpdate::openerFinished(const QString &package, bool ok, const QString &problem)
+{
+    if (!ok) {
+        qWarning().noquote() << "SWUpdate: no program opens" << package + ":" << problem;
         showInstallByHand(package);
         return;
     }

@@ -34,6 +34,7 @@
 
 class InternetAccess;
 class MouseFunctions;
+class PackageOpener;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QUrl;
@@ -97,10 +98,12 @@ signals:
     void toggleFWCheck(int value);
 
 public slots:
-    // Hands the downloaded package to the desktop's handler for it and hides
-    // the dialog. Without a package in place, checkNow instead; when no
-    // handler takes it, a message says where it lies and how to install it
-    // with apt.
+    // Hides the dialog and hands the downloaded package to the desktop's
+    // opener (PackageOpener), without waiting for it. Without a package in
+    // place, checkNow instead. When the opener ends with success, the
+    // upgrade counts as started ("HasBeenOpenedSinceInstallOrUpgrade" false);
+    // when it fails or there is none, a message says where the package lies
+    // and how to install it with apt.
     void upgrade();
     // "Beta", "Alpha", "V3Alpha", any other token the public channel; then
     // the firmware check on (MainMenu::setFirmwareCheck), toggleFWCheck(1),
@@ -116,6 +119,7 @@ private:
     void manifestFinished(QNetworkReply *reply);
     void offerOrDownload();
     void deleteOtherInstallers() const;
+    void openerFinished(const QString &package, bool ok, const QString &problem);
     void showInstallByHand(const QString &package);
     void startDownload(const QString &address, const QString &fileName);
     void downloadData(QNetworkReply *reply);
@@ -158,4 +162,5 @@ private:
     QPointer<QNetworkReply> m_manifestReply;
     QTimer m_autoUpdateTimer{this};
     QTimer m_offerRetry{this};
+    PackageOpener *m_opener = nullptr;
 };

@@ -5,6 +5,7 @@
 // Each case builds an App of its own (the test runs without one of its own)
 // and tears it down before the next.
 #include "App.h"
+#include "AppExtensions.h"
 #include "ConfigFile.h"
 #include "ConnectedMouse.h"
 #include "DialogAnswerer.h"
@@ -25,6 +26,7 @@
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "StartPictures.h"
+#include "TestHttpServer.h"
 #include "TimeBounds.h"
 #include "WidgetDriver.h"
 #include "WindowClosing.h"
@@ -36,6 +38,7 @@
 #include <QMenu>
 #include <QPixmapCache>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -578,6 +581,104 @@ private slots:
         QVERIFY(!app->softwareUpdate()->isVisible());
         QVERIFY(!app->simple()->isVisible());
         QCOMPARE(countInLog("Autostart - launched minimized"), 1);
+    }
+
+    // The update offer stays on the screen until the user answers it: a
+    // second start that brings the window forward keeps it, and a switch of
+    // views takes it along, styled for the view.
+    void updateOfferStaysUntilAnswered()
+    {
+        returningUser();
+        startApp();
+        SimpleView *simple = app->simple();
+        ExpertView *expert = app->expert();
+        SWUpdate *update = app->softwareUpdate();
+        QTRY_COMPARE(countInLog("Opening Window in Simple Mode"), 1);
+
+        // Where the offer is after each step, and how it is styled.
+        QStringList steps;
+        const auto offerAfter = [&](const QString &step) {
+            const QWidget *parent = update->parentWidget();
+            steps << QStringLiteral("%1: %2 over the %3 view, %4")
+                         .arg(step, update->isVisible() ? "shown" : "hidden",
+                              parent == simple   ? "simple"
+                              : parent == expert ? "expert"
+                                                 : "other",
+                              WidgetDriver::child(update, "frame")->property("frame_type").toString());
+        };
+        DialogAnswerer answer([&](QWidget *dialog) {
+            // Closed whatever fails here: the test waits below its run.
+            const auto close = qScopeGuard([update] { update->hide(); });
+            QCOMPARE(dialog, static_cast<QWidget *>(update));
+            // A second start asks for the window; showing it restores the
+            // minimised view.
+            simple->setWindowState(simple->windowState() | Qt::WindowMinimized);
+            AppExtensions second;
+            second.requestOpenWindow();
+            QTRY_VERIFY_WITH_TIMEOUT(!simple->isMinimized(), TimeBounds::answerMs);
+            offerAfter("second start");
+            emit simple->toExpertView();
+            QCoreApplication::processEvents();
+            offerAfter("to expert");
+            emit expert->toSimpleView();
+            QCoreApplication::processEvents();
+            offerAfter("to simple");
+            WidgetDriver::click(update, "pushButton_later");
+        });
+        QTimer::singleShot(0, update, [update] { update->emitUpdatesAvailable(true); });
+        QVERIFY(answer.wait());
+        QCOMPARE(steps, QStringList({"second start: shown over the simple view, dialog_background",
+                                     "to expert: shown over the expert view, expert",
+                                     "to simple: shown over the simple view, dialog_background"}));
+        QVERIFY(!update->isVisible());
+        QVERIFY(simple->isVisible());
+    }
+
+    // An update found at the start is offered there, though the desktop
+    // activates the window only after the offer came (a package already
+    // downloaded, or a download that ended just before), and offered once.
+    void updateFoundAtStartIsOfferedOnce()
+    {
+        returningUser();
+        const QString downloads = configFolder() + "/Driver Updates/";
+        QVERIFY(QDir().mkpath(downloads));
+        QFile package(downloads + "3.1.0.2.deb");
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write("package") == 7);
+        package.close();
+
+        startApp();
+        // The desktop's activation is held back until the offer is shown.
+        QVERIFY(
+            disconnect(app.get(), &QGuiApplication::applicationStateChanged, app.get(), &App::applicationStateChanged));
+        // The start's check, as "AutoUpdate" has it, against a server that
+        // listens only once the application object exists.
+        TestHttpServer http;
+        QVERIFY(http.start());
+        const QString manifestPath = "/vesk/public/linux/R7Driver.json";
+        http.serve(
+            manifestPath,
+            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(http.url("/setup.deb").toString()).toUtf8());
+        QVERIFY(SWUpdate::setServerUrl(http.baseUrl()));
+        const auto defaultServer = qScopeGuard([] { SWUpdate::setServerUrl(QString()); });
+        SWUpdate *update = app->softwareUpdate();
+        update->loadSettingsAndCheck();
+
+        bool stayed = false;
+        DialogAnswerer answer([&](QWidget *dialog) {
+            const auto close = qScopeGuard([update] { update->hide(); });
+            QCOMPARE(dialog, static_cast<QWidget *>(update));
+            app->applicationStateChanged(Qt::ApplicationActive);
+            QCOMPARE(countInLog("Opening Window in Simple Mode"), 1);
+            QCoreApplication::processEvents();
+            stayed = update->isVisible() && update->parentWidget() == app->simple();
+            WidgetDriver::click(update, "pushButton_later");
+        });
+        QVERIFY(answer.wait());
+        QVERIFY(stayed);
+        QCOMPARE(http.requestedPaths(), QStringList{manifestPath});
+        QVERIFY(update->isUpdateAvailable());
+        DialogAnswerer again(DialogAnswerer::clickButton("pushButton_later"), 500);
+        QVERIFY(!again.wait());
     }
 
     // The intro runs modally at the first opening; an activation meanwhile

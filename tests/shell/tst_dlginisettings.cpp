@@ -227,7 +227,7 @@ private slots:
                                                         "Verbose logging",
                                                         "App Detection Settings:",
                                                         "Recheck timer (seconds)",
-                                                        "Detect admin level apps",
+                                                        "Detect apps of other users",
                                                         "Allow profile switching via API",
                                                         "IgnoredApps (one per line):"}));
         // The debug buttons under "Verbose logging", the text box at the
@@ -257,11 +257,12 @@ private slots:
                                                << "Match desktop display scaling"
                                                << "Allow app to scale based on the desktop's display settings. "
                                                   "Disable if window is scaled too large.";
-        QTest::newRow("quotes") << "AdminAppDetection"
-                                << "Detect admin level apps"
-                                << "Enables detection of admin level apps for auto profile switching, even when the "
-                                   "Control Panel is not run as admin.\n Can cause \"TaskList\" errors on system "
-                                   "shutdown.";
+        QTest::newRow("apps of other users") << "AdminAppDetection"
+                                             << "Detect apps of other users"
+                                             << "Enables auto profile switching for apps run by other users (such "
+                                                "as root), whose program file cannot be read.\nThey are named by "
+                                                "their short name (at most 15 characters), which may differ from "
+                                                "the program's file name.";
         QTest::newRow("right column combo")
             << "RecheckAppSwitchTimeout"
             << "Recheck timer (seconds)"

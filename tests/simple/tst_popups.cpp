@@ -22,6 +22,7 @@
 #include "AppStyleSheet.h"
 #include "ConnectedMouse.h"
 #include "DialogFixture.h"
+#include "FakeOpener.h"
 #include "FakeProcessTools.h"
 #include "OnlineState.h"
 #include "ProcessStateGuard.h"
@@ -101,6 +102,8 @@ class TestPopups : public QObject
     std::unique_ptr<ConnectedMouse> fixture;
     FakeProcessTools processes;
     UrlRecorder desktop;
+    // The desktop's opener of local files, which takes the program's package.
+    FakeOpener opener;
 
     SimulatedMouse *mouse() const { return fixture->mouse(); }
 
@@ -150,14 +153,12 @@ private slots:
         QApplication::setFont(appFont());
         qApp->setStyleSheet(AppStyleSheet::joined());
         QDesktopServices::setUrlHandler("https", &desktop, "open");
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
         ProcessTools::setCurrent(&processes);
         UpdateClock::setDivisor(100);
     }
     void cleanupTestCase()
     {
         QDesktopServices::unsetUrlHandler("https");
-        QDesktopServices::unsetUrlHandler("file");
         ProcessTools::setCurrent(nullptr);
         UpdateClock::setDivisor(1);
     }
@@ -342,7 +343,7 @@ private slots:
         QCOMPARE(noticeText(popup), QString("New Driver Available"));
         // The package goes to the desktop's package installer.
         QVERIFY(WidgetDriver::click(&popup, "update"));
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(update.downloadFolder() + "3.1.0.2.deb")});
+        QTRY_COMPARE(opener.opened(), QStringList{update.downloadFolder() + "3.1.0.2.deb"});
         QVERIFY(!FWUpdate::instance()->isBusy());
         // The firmware is still to be updated: the next press does it.
         QCOMPARE(noticeText(popup), QString("Firmware Update Required"));

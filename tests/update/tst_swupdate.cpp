@@ -1,8 +1,9 @@
 // The software update against a real HTTP(S) server on 127.0.0.1: the
 // manifest per channel, the installer's download into "Driver Updates", what
-// is refused, the online state, the wait for the device, the upgrade and the
-// dialog. The machine's online state is driven through the network
-// configuration manager inside InternetAccess (OnlineState).
+// is refused, the online state, the wait for the device, an upgrade without
+// its package and the dialog (the desktop opener's answers to an upgrade are
+// tst_swupdate_opener's). The machine's online state is driven through the
+// network configuration manager inside InternetAccess (OnlineState).
 #include "AppFont.h"
 #include "InternetAccess.h"
 #include "MouseFunctions.h"
@@ -14,6 +15,7 @@
 
 #include "ConnectedMouse.h"
 #include "DialogAnswerer.h"
+#include "FakeOpener.h"
 #include "LogRecorder.h"
 #include "OnlineState.h"
 #include "ProcessStateGuard.h"
@@ -94,6 +96,8 @@ private:
     std::optional<TestHttpServer> https;
     std::unique_ptr<SWUpdate> update;
     UrlRecorder desktop;
+    // Whatever the desktop has, no package of a test goes to it.
+    FakeOpener opener;
 
     QString downloadFolder() const { return SettingsFile::folder() + "/Driver Updates/"; }
     QStringList downloadedFiles() const { return QDir(downloadFolder()).entryList(QDir::Files | QDir::Hidden); }
@@ -134,15 +138,10 @@ private slots:
     {
         TestHttpServer::trustCertificate();
         QApplication::setFont(appFont());
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
         QDesktopServices::setUrlHandler("https", &desktop, "open");
     }
 
-    void cleanupTestCase()
-    {
-        QDesktopServices::unsetUrlHandler("file");
-        QDesktopServices::unsetUrlHandler("https");
-    }
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler("https"); }
 
     void init()
     {
@@ -154,6 +153,7 @@ private slots:
         QVERIFY(https->start());
         QVERIFY(SWUpdate::setServerUrl(http->baseUrl()));
         desktop.opened.clear();
+        opener.clear();
     }
 
     void cleanup()
@@ -763,69 +763,6 @@ private slots:
         QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
     }
 
-    // The panel hands the package on and keeps running; the user starts it
-    // again after the install.
-    void upgradeNowHandsThePackageToTheDesktopAndKeepsRunning()
-    {
-        const QByteArray body = installerBody();
-        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
-        http->serve("/setup.deb", body);
-        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
-        makeUpdate();
-        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
-        update->checkUpdates();
-        QTRY_VERIFY(announced(available));
-        update->updateStyle(false, 20);
-        update->show();
-        QVERIFY(QTest::qWaitForWindowExposed(update.get()));
-
-        LogRecorder log;
-        QTimer::singleShot(0, this, [this] {
-            QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
-            QTimer::singleShot(300, qApp, [] { QCoreApplication::exit(7); });
-        });
-        QCOMPARE(QCoreApplication::exec(), 7); // a quit() would have ended it first
-
-        const QString package = downloadFolder() + "3.1.0.2.deb";
-        QCOMPARE(desktop.opened, QList<QUrl>{QUrl::fromLocalFile(package)});
-        QVERIFY(readAll(package) == body);
-        QVERIFY(!QFileInfo(package).isExecutable());
-        QVERIFY(update->isHidden());
-        QCOMPARE(settings().value("HasBeenOpenedSinceInstallOrUpgrade").toString(), QString("false"));
-        QVERIFY(log.contains("SWUpdate: upgrade started"));
-    }
-
-    void packageNoProgramOpensIsExplainedForApt()
-    {
-        const QString package = offerPresentPackage();
-        QVERIFY(!package.isEmpty());
-
-        // The desktop reports a failure only when its handler cannot be
-        // called: this one has no such slot.
-        QObject refusing;
-        QDesktopServices::setUrlHandler("file", &refusing, "noSuchSlot");
-        QString boxText;
-        DialogAnswerer answer([&boxText](QWidget *dialog) {
-            if (auto *label = WidgetDriver::child<QLabel>(dialog, "label_text"))
-                boxText = label->text();
-            QVERIFY(!WidgetDriver::grabToPng(dialog, "swupdate-install-by-hand").isEmpty());
-            WidgetDriver::click(dialog, "pushButton_yes");
-        });
-        LogRecorder log;
-        QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
-        QDesktopServices::setUrlHandler("file", &desktop, "open");
-
-        QVERIFY(answer.answered());
-        QVERIFY2(boxText.contains("It is saved as:<br>" + package + "<br>"), qPrintable(boxText));
-        QVERIFY2(boxText.contains("<br>sudo apt install '" + package + "'<br>"), qPrintable(boxText));
-        QVERIFY(log.contains("SWUpdate: no program opens " + package));
-        QVERIFY(update->isHidden());
-        QVERIFY(QFile::exists(package));
-        QCOMPARE(settings().value("HasBeenOpenedSinceInstallOrUpgrade").toBool(), true);
-        QTest::qWait(100);
-        QCOMPARE(http->requestCount(manifestPath("public")), 1);
-    }
-
     void missingPackageRunsTheManualCheck_data()
     {
         QTest::addColumn<bool>("online");
@@ -853,7 +790,7 @@ private slots:
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
 
         QCOMPARE(answer.answered(), !online);
-        QVERIFY(desktop.opened.isEmpty());
+        QVERIFY(opener.opened().isEmpty());
         if (online) {
             QTRY_COMPARE(http->requestCount(manifestPath("public")), 2);
         } else {
@@ -871,7 +808,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(update.get()));
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_later"));
         QVERIFY(update->isHidden());
-        QVERIFY(desktop.opened.isEmpty());
+        QVERIFY(opener.opened().isEmpty());
     }
 
     void dialogIsStyledForTheView_data()
