@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# The benchmark programs (bench/, run by ./bench.sh) are built with them, not
+# run, so that a change that breaks them fails here.
 #   ./test.sh               on this machine
 #   ./test.sh --debian 13   in a Debian 13 root made (once) for it (tools/debian-root.sh)
 set -euo pipefail
@@ -12,6 +14,6 @@ fi
 . tools/setup.sh
 r7_install_missing
 mkdir -p build
-r7_build build/test -DCMAKE_BUILD_TYPE=Debug -DR7_SANITIZE=ON -DR7_WERROR=ON
+r7_build build/test -DCMAKE_BUILD_TYPE=Debug -DR7_SANITIZE=ON -DR7_WERROR=ON -DR7_BENCH=ON
 cd build/test
 ctest --output-on-failure -j "$(nproc)" --timeout 600
