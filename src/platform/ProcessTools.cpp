@@ -27,11 +27,6 @@ constexpr int shortNameBytes = 15;
 constexpr int endPollMs = 50;
 // Windows programs' names kept at most; a longer list starts afresh.
 constexpr int knownProgramsLimit = 256;
-// How long after its start a process run by Wine's loader may still be
-// without its program's file: Wine maps it while the process sets itself up,
-// which a cold start (the Wine server, the prefix's disk) can make take
-// seconds.
-constexpr quint64 settingUpSeconds = 60;
 
 const QString exeSuffix = QStringLiteral(".exe");
 const QString deletedMark = QStringLiteral(" (deleted)");
@@ -152,7 +147,7 @@ bool isSettingUp(quint64 started)
     if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
         return false;
     const quint64 nowTicks = quint64(now.tv_sec) * ticks + quint64(now.tv_nsec) * ticks / 1000000000;
-    return started + settingUpSeconds * ticks > nowTicks;
+    return started + quint64(ProcessTools::settingUpSeconds) * ticks > nowTicks;
 }
 
 } // namespace

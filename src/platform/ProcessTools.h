@@ -35,6 +35,12 @@ public:
     // limit holds over 150,000 lines, more than the kernel allows a process
     // unless raised. Another program of the user may list far more.
     static constexpr qint64 mappingsReadLimit = 16 * 1024 * 1024;
+    // How long after its start a process run by Wine's loader may still be
+    // without its program's file: Wine maps it while the process sets itself
+    // up, within a tenth of a second, also in a prefix being made; the rest
+    // is room for a cold start on a loaded machine. Until then a process
+    // without a Windows name is looked at again.
+    static constexpr int settingUpSeconds = 10;
     // When the process started, in clock ticks since boot; 0 when unknown.
     virtual quint64 startTime(quint32 processId) const;
     // Every running process, by the numbered folders of /proc.
