@@ -93,14 +93,15 @@ StatLine readStat(const QString &path)
 
 // Each line of the file handed to take as it is read, without its newline,
 // up to limit bytes: what the file holds beyond is not read, and a line cut
-// there is dropped. Lines longer than a few thousand bytes, which the kernel
-// never writes, are skipped. False when the file cannot be opened.
+// there is dropped. A line longer than the buffer (the kernel writes none
+// past a path's 4096 bytes and its fields) is skipped. Nothing when the file
+// cannot be opened.
 template<typename Take>
-bool readLines(const QString &path, qint64 limit, Take take)
+void readLines(const QString &path, qint64 limit, Take take)
 {
     const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        return false;
+        return;
     std::vector<char> buffer(64 * 1024);
     size_t held = 0;
     bool skipping = false; // the rest of a line too long for the buffer
@@ -135,7 +136,6 @@ bool readLines(const QString &path, qint64 limit, Take take)
     ::close(file);
     if (ended && held > 0 && !skipping)
         take(buffer.data(), int(held));
-    return true;
 }
 
 // Whether a process that started at that time (clock ticks since boot, as
