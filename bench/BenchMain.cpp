@@ -136,7 +136,7 @@ int main(int argc, char *argv[])
     if (only.contains("firmware"))
         ok = FirmwareBench(runs).run(table) && ok;
     if (only.contains("identify"))
-        ok = IdentifyBench(homes, runs).run(table) && ok;
+        ok = IdentifyBench(homes, QStringLiteral(R7_MANY_MAPPINGS), runs).run(table) && ok;
 
     std::printf("\n");
     table.print(stdout);

@@ -3,6 +3,8 @@
 #include "ProcessTools.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +26,15 @@ constexpr int looks = 1000;
 // (what it cost when every Wine program was named wine64).
 constexpr double nativeGoal = 1.5;
 constexpr double wineAgainGoal = 4;
+// The other program named wine64: files it maps at the two sizes. Linear
+// growth is 4x; comparing each file with those found before it is 16x. The
+// goal lies halfway between, leaving room for a busy machine.
+constexpr int fewFiles = 8000;
+constexpr int manyFiles = 32000;
+constexpr double manyGrowthGoal = 8;
+// What the first look at the larger one may cost, most of it the kernel's
+// writing its list of mappings: a focus change that waits longer is seen.
+constexpr double manyFirstGoalMs = 250;
 
 // The milliseconds of one look, over runs of `looks` looks each.
 template<class Look>
@@ -65,9 +76,88 @@ QString ratio(double value)
     return QStringLiteral("%1x").arg(value, 0, 'f', 2);
 }
 
+// A figure of this process's /proc/self/status in kilobytes (VmRSS, VmHWM).
+qint64 statusKilobytes(const QByteArray &field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
+    }
+    return 0;
+}
+
+// How much this process's resident memory rose at its peak while step ran.
+template<class Step>
+qint64 peakGrowthBytes(Step step)
+{
+    // Writing 5 to clear_refs starts the peak (VmHWM) afresh from now.
+    QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
+    if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
+        return -1;
+    clearRefs.close();
+    const qint64 before = statusKilobytes("VmRSS");
+    step();
+    return (statusKilobytes("VmHWM") - before) * 1024;
+}
+
+// Another program of the user named wine64 that maps count files of its
+// own, all named with suffix; ends when this ends.
+class ManyMappings
+{
+public:
+    ManyMappings(const QString &loader, const QString &folder, int count, const QString &suffix)
+    {
+        m_started.start();
+        m_process.setStandardErrorFile(QProcess::nullDevice());
+        m_process.start(loader, {folder, QString::number(count), suffix});
+        if (!m_process.waitForStarted())
+            return;
+        while (!m_process.canReadLine() && m_process.waitForReadyRead(120000)) {}
+        if (m_process.canReadLine() && m_process.readLine() == "ready\n")
+            m_id = quint32(m_process.processId());
+    }
+    ~ManyMappings()
+    {
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(10000)) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // 0 when it did not come up.
+    quint32 id() const { return m_id; }
+    void waitUntilOlderThan(int seconds) const
+    {
+        const qint64 left = seconds * 1000 - m_started.elapsed();
+        if (left > 0)
+            QThread::msleep(ulong(left));
+    }
+    // Its list of mappings, as long as it is.
+    qint64 mapsBytes() const
+    {
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(m_id));
+        return maps.open(QIODevice::ReadOnly) ? maps.readAll().size() : 0;
+    }
+
+private:
+    QElapsedTimer m_started;
+    QProcess m_process;
+    quint32 m_id = 0;
+};
+
 } // namespace
 
 bool IdentifyBench::run(BenchTable &table)
+{
+    const bool wine = runWine(table);
+    const bool many = runManyMappings(table);
+    return wine && many;
+}
+
+bool IdentifyBench::runWine(BenchTable &table)
 {
     table.addSection(QStringLiteral("Identification per focus change: the program's name of a process (ProcessTools::"
                                     "programName), %1 looks per run, against the executable's file name alone")
@@ -154,5 +244,87 @@ bool IdentifyBench::run(BenchTable &table)
     if (!shell->waitForFinished(10000))
         shell->kill();
     endWine();
+    return true;
+}
+
+bool IdentifyBench::runManyMappings(BenchTable &table)
+{
+    table.addSection(QStringLiteral("Identification of another program of the user named wine64 that maps many empty "
+                                    "files of its own (a page each), at a focus change to it: the first look (its "
+                                    "mappings read) and later ones"));
+    // A deep folder, as a game's files are; the same files for both sizes.
+    QTemporaryDir dir(m_homes + QStringLiteral("/many-mappings-XXXXXX"));
+    const QString loader = dir.filePath(QStringLiteral("wine64"));
+    const QString files = dir.filePath(QStringLiteral("Games/Tiny Game/Mods/Extra Levels"));
+    if (!dir.isValid() || !QFile::copy(m_manyMappings, loader) || !QDir().mkpath(files)) {
+        std::fprintf(stderr, "the program named wine64 could not be made\n");
+        return false;
+    }
+    const auto yardstick = [&](quint32 id) {
+        const ProcessTools processes;
+        return timeLooks(m_runs, [&] { use(QFileInfo(processes.executablePath(id)).fileName()); });
+    };
+
+    const int counts[2] = {fewFiles, manyFiles};
+    Samples first[2];
+    for (int i = 0; i < 2; ++i) {
+        const ManyMappings program(loader, files, counts[i], QStringLiteral(".exe"));
+        if (!program.id()) {
+            std::fprintf(stderr, "the program named wine64 did not map its %d files\n", counts[i]);
+            return false;
+        }
+        QString name;
+        const qint64 peak = peakGrowthBytes([&] { name = ProcessTools().programName(program.id()); });
+        first[i] = timeRuns(m_runs, [&] { use(ProcessTools().programName(program.id())); });
+        const bool goal = i == 1;
+        table.addTimes(QStringLiteral("identify: wine64 with %1 .exe files mapped, first look").arg(counts[i]),
+                       first[i],
+                       QStringLiteral("named %1; %2 of mappings; peak memory %3 more")
+                           .arg(name, BenchTable::bytes(program.mapsBytes()), BenchTable::bytes(peak)),
+                       goal ? QStringLiteral("<= %1").arg(BenchTable::time(manyFirstGoalMs)) : QString(),
+                       goal ? BenchTable::check(first[i].median() <= manyFirstGoalMs) : BenchTable::Goal::None);
+        if (i == 1) {
+            const Samples stick = yardstick(program.id());
+            const ProcessTools processes;
+            use(processes.programName(program.id()));
+            const Samples again = timeLooks(m_runs, [&] { use(processes.programName(program.id())); });
+            const double againRatio = again.median() / stick.median();
+            table.addTimes(
+                QStringLiteral("identify: wine64 with %1 .exe files mapped, seen before").arg(counts[i]), again,
+                QStringLiteral("%1 the yardstick (%2)").arg(ratio(againRatio), BenchTable::time(stick.median())),
+                QStringLiteral("<= %1x").arg(wineAgainGoal), BenchTable::check(againRatio <= wineAgainGoal));
+        }
+    }
+    const double growth = first[1].median() / first[0].median();
+    table.addValue(QStringLiteral("identify: first look, %1 against %2 files").arg(manyFiles).arg(fewFiles),
+                   ratio(growth), QStringLiteral("linear: 4x, each file compared with those before it: 16x"),
+                   QStringLiteral("<= %1x").arg(manyGrowthGoal), BenchTable::check(growth <= manyGrowthGoal));
+
+    // No Windows name among its files: it stays named wine64, worked out once
+    // it has set itself up as a process of Wine's loader would.
+    const ManyMappings unnamed(loader, files, manyFiles, QStringLiteral(".dll"));
+    if (!unnamed.id()) {
+        std::fprintf(stderr, "the program named wine64 did not map its %d files\n", manyFiles);
+        return false;
+    }
+    QString unnamedName;
+    const qint64 unnamedPeak = peakGrowthBytes([&] { unnamedName = ProcessTools().programName(unnamed.id()); });
+    const Samples unnamedFirst = timeRuns(m_runs, [&] { use(ProcessTools().programName(unnamed.id())); });
+    table.addTimes(QStringLiteral("identify: wine64 with %1 .dll files mapped, first look").arg(manyFiles),
+                   unnamedFirst,
+                   QStringLiteral("named %1; %2 of mappings; peak memory %3 more")
+                       .arg(unnamedName, BenchTable::bytes(unnamed.mapsBytes()), BenchTable::bytes(unnamedPeak)));
+    unnamed.waitUntilOlderThan(ProcessTools::settingUpSeconds + 1);
+    const Samples stick = yardstick(unnamed.id());
+    const ProcessTools processes;
+    use(processes.programName(unnamed.id()));
+    const Samples unnamedAgain = timeLooks(m_runs, [&] { use(processes.programName(unnamed.id())); });
+    const double unnamedRatio = unnamedAgain.median() / stick.median();
+    table.addTimes(QStringLiteral("identify: wine64 with %1 .dll files mapped, seen before").arg(manyFiles),
+                   unnamedAgain,
+                   QStringLiteral("%1 the yardstick (%2); from %3 s after its start")
+                       .arg(ratio(unnamedRatio), BenchTable::time(stick.median()))
+                       .arg(ProcessTools::settingUpSeconds),
+                   QStringLiteral("<= %1x").arg(wineAgainGoal), BenchTable::check(unnamedRatio <= wineAgainGoal));
     return true;
 }

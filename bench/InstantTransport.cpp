@@ -64,11 +64,12 @@ void InstantTransport::writePacket(QVector<uint8_t> packet)
     }
 }
 
-void InstantTransport::getFeature(QVector<uint8_t> &buffer)
+int InstantTransport::getFeature(QVector<uint8_t> &buffer)
 {
     const QByteArray build = requiredFirmwareBuild.toLatin1();
     for (int i = 0; i < build.size() && 6 + i < buffer.size(); ++i)
         buffer[6 + i] = uint8_t(build[i]);
+    return 0;
 }
 
 void InstantTransport::reply(const QVector<uint8_t> &packet, uint8_t code, const QVector<uint8_t> &data)

@@ -25,7 +25,7 @@ public:
 public slots:
     void subscribe() override;
     void writePacket(QVector<uint8_t> packet) override;
-    void getFeature(QVector<uint8_t> &buffer) override;
+    int getFeature(QVector<uint8_t> &buffer) override;
 
 private:
     void reply(const QVector<uint8_t> &packet, uint8_t code, const QVector<uint8_t> &data);

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QThread>
 
 #include <cerrno>
@@ -11,9 +12,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,23 +62,92 @@ bool isWineOwn(const QString &path)
            || isWineHelper(ProcessTools::fileNameOf(path));
 }
 
-// What /proc/PID/stat holds after the process's name (which may hold blanks
-// and parentheses), from the blank before the state on; empty when it cannot
-// be read. Read at every focus change to a Windows program: kept to the
-// system's calls, without the file classes' buffers.
-QByteArray statAfterName(const QString &path)
+// A process's /proc/PID/stat: its name (which may hold blanks and
+// parentheses) and what follows it from the blank before the state on;
+// fields empty when it cannot be read. Read at every focus change to a
+// Windows program: kept to the system's calls, without the file classes'
+// buffers.
+struct StatLine
+{
+    QByteArray name;
+    QByteArray fields;
+};
+
+StatLine readStat(const QString &path)
 {
     const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (file < 0)
-        return QByteArray();
+        return {};
     char line[1024];
     const ssize_t length = ::read(file, line, sizeof line - 1);
     ::close(file);
     if (length <= 0)
-        return QByteArray();
+        return {};
     line[length] = '\0';
+    const char *nameStart = std::strchr(line, '(');
     const char *nameEnd = std::strrchr(line, ')');
-    return nameEnd ? QByteArray(nameEnd + 1) : QByteArray();
+    if (!nameStart || !nameEnd || nameEnd < nameStart)
+        return {};
+    return {QByteArray(nameStart + 1, int(nameEnd - nameStart - 1)), QByteArray(nameEnd + 1)};
+}
+
+// Each line of the file handed to take as it is read, without its newline,
+// up to limit bytes: what the file holds beyond is not read, and a line cut
+// there is dropped. A line longer than the buffer (the kernel writes none
+// past a path's 4096 bytes and its fields) is skipped. Nothing when the file
+// cannot be opened.
+template<typename Take>
+void readLines(const QString &path, qint64 limit, Take take)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return;
+    std::vector<char> buffer(64 * 1024);
+    size_t held = 0;
+    bool skipping = false; // the rest of a line too long for the buffer
+    qint64 total = 0;
+    bool ended = false;
+    while (total < limit) {
+        const size_t room = size_t(qMin<qint64>(qint64(buffer.size() - held), limit - total));
+        const ssize_t got = ::read(file, buffer.data() + held, room);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            ended = got == 0;
+            break;
+        }
+        total += got;
+        held += size_t(got);
+        size_t start = 0;
+        while (const void *newline = std::memchr(buffer.data() + start, '\n', held - start)) {
+            const size_t end = size_t(static_cast<const char *>(newline) - buffer.data());
+            if (!skipping)
+                take(buffer.data() + start, int(end - start));
+            skipping = false;
+            start = end + 1;
+        }
+        std::memmove(buffer.data(), buffer.data() + start, held - start);
+        held -= start;
+        if (held == buffer.size()) {
+            held = 0;
+            skipping = true;
+        }
+    }
+    ::close(file);
+    if (ended && held > 0 && !skipping)
+        take(buffer.data(), int(held));
+}
+
+// Whether a process that started at that time (clock ticks since boot, as
+// /proc gives it) may still be setting itself up.
+bool isSettingUp(quint64 started)
+{
+    static const quint64 ticks = quint64(qMax(1L, ::sysconf(_SC_CLK_TCK)));
+    timespec now{};
+    if (::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return false;
+    const quint64 nowTicks = quint64(now.tv_sec) * ticks + quint64(now.tv_nsec) * ticks / 1000000000;
+    return started + quint64(ProcessTools::settingUpSeconds) * ticks > nowTicks;
 }
 
 } // namespace
@@ -95,7 +167,7 @@ bool ProcessTools::hasEnded(const QString &entry) const
 {
     // A process that has ended but is not yet reaped by its parent (a zombie)
     // keeps its folder and its name: it is not running.
-    const QByteArray fields = statAfterName(procFolder + QLatin1Char('/') + entry + QStringLiteral("/stat"));
+    const QByteArray fields = readStat(procFolder + QLatin1Char('/') + entry + QStringLiteral("/stat")).fields;
     if (fields.isEmpty())
         return true;
     const char state = fields.size() > 1 ? fields.at(1) : ' ';
@@ -139,31 +211,28 @@ QString ProcessTools::firstArgument(quint32 processId) const
 
 QStringList ProcessTools::mappedWindowsExecutables(quint32 processId) const
 {
-    QFile maps(procPath(processId, "maps"));
-    if (!maps.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray text = maps.readAll();
+    static const QByteArray deleted = deletedMark.toLatin1();
     QStringList found;
+    QSet<QByteArray> seen;
     // One mapping a line: address, permissions, offset, device, inode, then
     // the file's path from its first slash to the line's end.
-    for (int start = 0; start < text.size();) {
-        int end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        int pathEnd = end;
-        if (QByteArray::fromRawData(text.constData() + start, end - start).endsWith(deletedMark.toLatin1()))
-            pathEnd -= deletedMark.size();
+    readLines(procPath(processId, "maps"), mappingsReadLimit, [&](const char *line, int length) {
+        if (length >= deleted.size()
+            && std::memcmp(line + length - deleted.size(), deleted.constData(), size_t(deleted.size())) == 0)
+            length -= deleted.size();
         // Most lines are not a Windows executable: look at the suffix first.
-        if (pathEnd - start > 4 && qstrnicmp(text.constData() + pathEnd - 4, ".exe", 4) == 0) {
-            const int slash = text.indexOf('/', start);
-            if (slash >= 0 && slash < pathEnd) {
-                const QString path = QFile::decodeName(text.mid(slash, pathEnd - slash));
-                if (!found.contains(path))
-                    found.append(path);
-            }
-        }
-        start = end + 1;
-    }
+        if (length <= 4 || qstrnicmp(line + length - 4, ".exe", 4) != 0)
+            return;
+        const void *slash = std::memchr(line, '/', size_t(length));
+        if (!slash)
+            return;
+        const char *path = static_cast<const char *>(slash);
+        const QByteArray bytes(path, int(line + length - path));
+        if (seen.contains(bytes))
+            return;
+        seen.insert(bytes);
+        found.append(QFile::decodeName(bytes));
+    });
     return found;
 }
 
@@ -171,7 +240,11 @@ quint64 ProcessTools::startTime(quint32 processId) const
 {
     // The start time is the 22nd field, the 20th after the name, each field
     // after one blank.
-    const QByteArray fields = statAfterName(procPath(processId, "stat"));
+    const StatLine stat = readStat(procPath(processId, "stat"));
+    const QByteArray &fields = stat.fields;
+    statProcess = processId;
+    statStarted = 0;
+    statName = QString::fromLocal8Bit(stat.name);
     int at = 0;
     for (int blanks = 0; blanks < 20; ++at) {
         if (at >= fields.size())
@@ -179,7 +252,8 @@ quint64 ProcessTools::startTime(quint32 processId) const
         if (fields.at(at) == ' ')
             ++blanks;
     }
-    return std::strtoull(fields.constData() + at, nullptr, 10);
+    statStarted = std::strtoull(fields.constData() + at, nullptr, 10);
+    return statStarted;
 }
 
 QList<quint32> ProcessTools::processIds() const
@@ -220,25 +294,30 @@ QString ProcessTools::programName(quint32 processId) const
     const QString name = fileNameOf(path);
     if (!isWineLoader(name))
         return name;
-    // A Windows program's mapped executable stays for the process's life:
-    // worked out once, it costs a look at the start time afterwards.
+    // A Windows program's mapped executable stays for the process's life,
+    // and so does a process's lack of one: worked out once, it costs a look
+    // at the process's stat afterwards, which also holds its short name.
     const quint64 started = startTime(processId);
+    const QString shortForm =
+        started != 0 && statProcess == processId && statStarted == started ? statName : shortName(processId);
     const auto known = knownPrograms.constFind(processId);
-    if (started != 0 && known != knownPrograms.cend() && known->started == started)
-        return known->name;
-    bool mapped = false;
-    const QString windowsName = windowsProgramName(processId, mapped);
-    if (windowsName.isEmpty())
-        return name; // nothing tells which: the loader, as for any program
-    if (mapped && started != 0) {
+    if (started != 0 && known != knownPrograms.cend() && known->started == started && known->shortName == shortForm)
+        return known->name.isEmpty() ? name : known->name;
+    bool settled = false;
+    const QString windowsName = windowsProgramName(processId, shortForm, settled);
+    // No name at all holds once the process has set itself up; a name from
+    // the command line alone gives way to the file once it is mapped.
+    if (settled && started != 0 && (!windowsName.isEmpty() || !isSettingUp(started))) {
         if (knownPrograms.size() >= knownProgramsLimit)
             knownPrograms.clear();
-        knownPrograms.insert(processId, {started, windowsName});
+        knownPrograms.insert(processId, {started, shortForm, windowsName});
     }
+    if (windowsName.isEmpty())
+        return name; // nothing tells which: the loader, as for any program
     return windowsName;
 }
 
-QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
+QString ProcessTools::windowsProgramName(quint32 processId, const QString &shortForm, bool &settled) const
 {
     // Wine sets argv[0] to the first word of the Windows command line (a
     // Windows or a Unix path, or whatever a launcher chose) and the short
@@ -247,7 +326,7 @@ QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
     const QString argumentName = fileNameOf(firstArgument(processId));
     const QString argumentBase = isWindowsName(argumentName) ? argumentName.chopped(exeSuffix.size()) : argumentName;
     const QStringList images = mappedWindowsExecutables(processId);
-    mapped = true;
+    settled = true;
     // The executable the command line names, with or without its suffix.
     if (!argumentBase.isEmpty()) {
         for (const QString &image : images) {
@@ -257,7 +336,6 @@ QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
         }
     }
     // The one the short name begins, which may be cut at 15 bytes.
-    const QString shortForm = shortName(processId);
     if (!shortForm.isEmpty()) {
         for (const QString &image : images) {
             const QString name = fileNameOf(image);
@@ -276,9 +354,10 @@ QString ProcessTools::windowsProgramName(quint32 processId, bool &mapped) const
         return fileNameOf(images.first());
     // Nothing mapped (the program not yet loaded, or read into memory from a
     // file system that forbids mapping programs): the command line's name.
-    mapped = false;
-    if (isWindowsName(argumentName) && !isWineHelper(argumentName))
+    if (isWindowsName(argumentName) && !isWineHelper(argumentName)) {
+        settled = false;
         return argumentName;
+    }
     return QString();
 }
 

@@ -26,8 +26,21 @@ public:
     virtual QString firstArgument(quint32 processId) const;
     // The files named *.exe (in any letter case) that the process has mapped,
     // each once, in address order: under Wine its Windows program and any
-    // other Windows executable it loaded.
+    // other Windows executable it loaded. Only the first mappingsReadLimit
+    // bytes of the list of mappings are read.
     virtual QStringList mappedWindowsExecutables(quint32 processId) const;
+    // What of a process's list of mappings is read at most. A Windows
+    // program's image lies low in its address space, within the first few
+    // hundred of a real Wine process's mappings (about 100 bytes a line); the
+    // limit holds over 150,000 lines, more than the kernel allows a process
+    // unless raised. Another program of the user may list far more.
+    static constexpr qint64 mappingsReadLimit = 16 * 1024 * 1024;
+    // How long after its start a process run by Wine's loader may still be
+    // without its program's file: Wine maps it while the process sets itself
+    // up, within a tenth of a second, also in a prefix being made; the rest
+    // is room for a cold start on a loaded machine. Until then a process
+    // without a Windows name is looked at again.
+    static constexpr int settingUpSeconds = 10;
     // When the process started, in clock ticks since boot; 0 when unknown.
     virtual quint64 startTime(quint32 processId) const;
     // Every running process, by the numbered folders of /proc.
@@ -69,18 +82,28 @@ private:
     QString procPath(quint32 processId, const char *entry) const;
     bool hasEnded(const QString &entry) const;
     // The Windows executable's name of a process run by Wine's loader, or
-    // empty; mapped tells whether it was found among the mapped files.
-    QString windowsProgramName(quint32 processId, bool &mapped) const;
+    // empty; settled tells whether that holds for the process's life: a name
+    // found among the mapped files, or none at all, where a name from the
+    // command line alone may give way to the file once it is mapped.
+    QString windowsProgramName(quint32 processId, const QString &shortForm, bool &settled) const;
 
     QString procFolder;
-    // The Windows programs' names by process id, with the process's start
-    // time, which tells a later process of the same id apart.
+    // What a process run by Wine's loader was named, by process id: the
+    // Windows program's name, or none. The start time tells a later process
+    // of the same id apart; the short name, which the kernel sets anew at
+    // exec, a program that replaced the process's image.
     struct KnownProgram
     {
         quint64 started = 0;
+        QString shortName;
         QString name;
     };
     mutable QHash<quint32, KnownProgram> knownPrograms;
+    // The short name from the last read of a process's stat by startTime(),
+    // which holds it too: a look at a known program reads the file once.
+    mutable quint32 statProcess = 0;
+    mutable quint64 statStarted = 0;
+    mutable QString statName;
 };
 
 // Whether a program of that name runs, by ProcessTools::current().

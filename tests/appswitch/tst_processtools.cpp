@@ -2,6 +2,7 @@
 // and the program's name it gives, for Windows programs under Wine from
 // recorded shapes of /proc.
 #include "ProcessTools.h"
+#include "TimeBounds.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,12 +11,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace {
 
 const QString wine64 = QStringLiteral("/usr/lib/wine/wine64");
 const QString wineModules = QStringLiteral("/usr/lib/x86_64-linux-gnu/wine/x86_64-windows/");
+// What naming one process may cost the test's thread, however many files it
+// maps: far above what a linear look takes on a slow machine with the
+// sanitizers, far below a look that compares each file with those before it.
+constexpr qint64 namingCpuMs = 3000;
 
 // A recorded /proc: one folder per process with what the kernel shows
 // there. An entry left out is one that cannot be read.
@@ -29,6 +35,7 @@ public:
         QString shortName;
         QStringList mapped; // files mapped, in address order
         quint64 started = 1000;
+        int anonymous = 0; // mappings of no file below them
     };
 
     explicit RecordedProc(const QTemporaryDir &folder)
@@ -50,7 +57,13 @@ public:
         // Wine leaves the rest of the room its command line had empty.
         if (!commandLine.isEmpty())
             commandLine += QByteArray(8, '\0');
-        QByteArray maps = "7ffd1000-7ffd2000 rw-p 00000000 00:00 0                          [stack]\n";
+        QByteArray maps;
+        maps.reserve(process.anonymous * 74 + process.mapped.size() * 256);
+        for (qint64 i = 0; i < process.anonymous; ++i)
+            maps += QByteArray::number(0x10000 + i * 0x10000, 16).rightJustified(8, '0') + '-'
+                    + QByteArray::number(0x20000 + i * 0x10000, 16).rightJustified(8, '0')
+                    + " rw-p 00000000 00:00 0                          \n";
+        maps += "7ffd1000-7ffd2000 rw-p 00000000 00:00 0                          [stack]\n";
         quint64 address = 0x140000000;
         for (const QString &path : process.mapped) {
             for (const char *rights : {"r--p", "r-xp"}) {
@@ -207,6 +220,22 @@ private slots:
         QTest::newRow("nothing else readable") << Process{wine64, {}, QString(), {}} << "wine64";
         QTest::newRow("another user's process: no executable")
             << Process{QString(), {"Game.exe"}, "Game.exe", {}} << QString();
+        // Another program of the user may be named wine64 and map what it
+        // likes: tens of thousands of Windows files (in 13 MB of lines), or
+        // more mappings than are read. A real program's file lies well inside
+        // what is read, even after as many mappings as the kernel allows a
+        // process by default.
+        QStringList many;
+        for (int i = 0; i < 40000; ++i)
+            many << games + QStringLiteral("Tiny Game/Mods/Extra Levels/Level%1.exe").arg(i, 5, 10, QLatin1Char('0'));
+        QTest::newRow("40000 Windows files mapped")
+            << Process{wine64, {"C:\\Games\\Game.exe"}, "Game.exe", many + QStringList{games + "Game.exe"}}
+            << "Game.exe";
+        QTest::newRow("the program's file after 65530 other mappings")
+            << Process{wine64, {"C:\\G\\Game.exe"}, "Game.exe", {"/g/Other.exe"}, 1000, 65530} << "Other.exe";
+        const int pastTheLimit = int(ProcessTools::mappingsReadLimit / 64); // lines of 66 bytes and more
+        QTest::newRow("the program's file beyond what is read: the command line's name")
+            << Process{wine64, {"C:\\G\\Game.exe"}, "Game.exe", {"/g/Other.exe"}, 1000, pastTheLimit} << "Game.exe";
         QTest::newRow("a native program beside a Windows name")
             << Process{"/usr/bin/winecfg-helper", {"C:\\Game.exe"}, "winecfg-helper", {games + "Game.exe"}}
             << "winecfg-helper";
@@ -219,28 +248,62 @@ private slots:
         RecordedProc proc(folder);
         QVERIFY(proc.add(42, process));
         const ProcessTools processes(proc.folder());
+        const qint64 start = TimeBounds::threadCpuMs();
         QCOMPARE(processes.programName(42), name);
+        const qint64 spent = TimeBounds::threadCpuMs() - start;
+        QVERIFY2(spent < namingCpuMs, qPrintable(QStringLiteral("named in %1 ms of processor time").arg(spent)));
         QVERIFY(processes.programName(43).isEmpty());
     }
 
-    // A Windows program's name is worked out once per process: a later
-    // process of the same id is told apart by its start time.
+    // What names a process run by Wine's loader is worked out once for its
+    // life, a Windows program's name or none: a later process of the same
+    // id is told apart by its start time, and one that replaced its image
+    // by exec by its short name, which the kernel sets anew.
+    void windowsNameKeptForTheProcess_data()
+    {
+        using Process = RecordedProc::Process;
+        QTest::addColumn<Process>("first");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<Process>("then");
+        QTest::addColumn<QString>("thenName");
+        const Process one{wine64, {"C:\\G\\One.exe"}, "One.exe", {"/g/One.exe"}, 500};
+        QTest::newRow("its mappings changed: named once")
+            << one << "One.exe" << Process{wine64, {"C:\\G\\One.exe"}, "One.exe", {"/g/Two.exe"}, 500} << "One.exe";
+        QTest::newRow("a later process of the same id")
+            << one << "One.exe" << Process{wine64, {"C:\\G\\Two.exe"}, "Two.exe", {"/g/Two.exe"}, 501} << "Two.exe";
+        QTest::newRow("exec of another Windows program")
+            << one << "One.exe" << Process{wine64, {"C:\\G\\Two.exe"}, "Two.exe", {"/g/Two.exe"}, 500} << "Two.exe";
+        const Process unnamed{wine64, {"wine64"}, "wine64", {}, 500};
+        QTest::newRow("no Windows name: kept as none")
+            << unnamed << "wine64" << Process{wine64, {"wine64"}, "wine64", {"/g/Late.exe"}, 500} << "wine64";
+        // Started just now, as seen by a scan of the processes: its file may
+        // not be mapped yet.
+        timespec now{};
+        clock_gettime(CLOCK_BOOTTIME, &now);
+        const quint64 justNow = quint64(now.tv_sec) * quint64(sysconf(_SC_CLK_TCK));
+        QTest::newRow("no Windows name while it sets itself up: looked at again")
+            << Process{wine64, {"game"}, "game", {}, justNow} << "wine64"
+            << Process{wine64, {"game"}, "game", {"/g/Game.exe"}, justNow} << "Game.exe";
+        QTest::newRow("no Windows name, then exec of a Windows program")
+            << unnamed << "wine64" << Process{wine64, {"C:\\G\\Late.exe"}, "Late.exe", {"/g/Late.exe"}, 500}
+            << "Late.exe";
+        QTest::newRow("named from the command line only: looked at again")
+            << Process{wine64, {"C:\\G\\Early.exe"}, "Early.exe", {}, 700} << "Early.exe"
+            << Process{wine64, {"C:\\G\\Early.exe"}, "Early.exe", {"/g/EARLY.exe"}, 700} << "EARLY.exe";
+    }
     void windowsNameKeptForTheProcess()
     {
+        QFETCH(RecordedProc::Process, first);
+        QFETCH(QString, firstName);
+        QFETCH(RecordedProc::Process, then);
+        QFETCH(QString, thenName);
         QTemporaryDir folder;
         RecordedProc proc(folder);
-        QVERIFY(proc.add(42, {wine64, {"C:\\G\\One.exe"}, "One.exe", {"/g/One.exe"}, 500}));
+        QVERIFY(proc.add(42, first));
         const ProcessTools processes(proc.folder());
-        QCOMPARE(processes.programName(42), QString("One.exe"));
-        QVERIFY(proc.add(42, {wine64, {"C:\\G\\Two.exe"}, "Two.exe", {"/g/Two.exe"}, 500}));
-        QCOMPARE(processes.programName(42), QString("One.exe"));
-        QVERIFY(proc.add(42, {wine64, {"C:\\G\\Two.exe"}, "Two.exe", {"/g/Two.exe"}, 501}));
-        QCOMPARE(processes.programName(42), QString("Two.exe"));
-        // Named from the command line only, it is read again.
-        QVERIFY(proc.add(43, {wine64, {"C:\\G\\Early.exe"}, "Early.exe", {}, 700}));
-        QCOMPARE(processes.programName(43), QString("Early.exe"));
-        QVERIFY(proc.add(43, {wine64, {"C:\\G\\Early.exe"}, "Early.exe", {"/g/EARLY.exe"}, 700}));
-        QCOMPARE(processes.programName(43), QString("EARLY.exe"));
+        QCOMPARE(processes.programName(42), firstName);
+        QVERIFY(proc.add(42, then));
+        QCOMPARE(processes.programName(42), thenName);
     }
 
     // Finding processes by program name, a Windows program's by its .exe;
