@@ -1,9 +1,11 @@
 #include "X11Activation.h"
 
 #include "ToolkitPlatform.h"
+#include "WaylandLaunchFeedback.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -86,6 +88,53 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
 
 constexpr int idKeptMs = 60000;
 
+// Where the launcher was a Wayland client, its launch ends only when the
+// compositor hears of it (WaylandLaunchFeedback); told once the window is
+// exposed, when the window manager has taken it in and read the launch's
+// time from it, and not before: a launch that has ended gives the window
+// no time to weigh for the focus.
+class WaylandLaunchEnd : public QObject
+{
+public:
+    static void once(QWindow *window, const QByteArray &startupId)
+    {
+        if (WaylandLaunchFeedback::socketPath().isEmpty())
+            return;
+        if (!window || window->isExposed()) {
+            WaylandLaunchFeedback::endLaunch(startupId);
+            return;
+        }
+        window->installEventFilter(new WaylandLaunchEnd(window, startupId));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && !m_done) {
+            m_done = true;
+            // After the window's own handling of it.
+            QTimer::singleShot(0, this, [this] {
+                WaylandLaunchFeedback::endLaunch(m_startupId);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    WaylandLaunchEnd(QWindow *window, const QByteArray &startupId)
+        : QObject(window)
+        , m_startupId(startupId)
+    {
+        // A window that is never exposed leaves the launch to the
+        // compositor's own time limit.
+        QTimer::singleShot(idKeptMs, this, &QObject::deleteLater);
+    }
+
+    QByteArray m_startupId;
+    bool m_done = false;
+};
+
 // Waits for the first main window to show; see finishLaunchOnFirstWindow.
 class FirstWindowLaunch : public QObject
 {
@@ -123,6 +172,7 @@ protected:
             if (shown && x.ok()) {
                 sendRemove(x, id, startupId);
                 x.sync();
+                WaylandLaunchEnd::once(shown, startupId);
             }
             deleteLater();
         });
@@ -200,6 +250,10 @@ bool requestActivation(quint32 window, const QByteArray &startupId)
     }
     sendRemove(x, window, startupId);
     x.sync();
+    const QList<QWindow *> windows = QGuiApplication::allWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(),
+                                    [window](QWindow *each) { return each->handle() && each->winId() == window; });
+    WaylandLaunchEnd::once(shown == windows.end() ? nullptr : *shown, startupId);
     return true;
 }
 
