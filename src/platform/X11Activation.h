@@ -47,6 +47,18 @@ bool requestActivation(quint32 window, const QByteArray &startupId);
 // window manager cannot read for an id with blanks, as GNOME Shell's are.
 void finishLaunchOnFirstWindow(const QByteArray &startupId);
 
+// Whether the window manager holds the window minimised (WM_STATE
+// iconic). False without a display.
+bool isMinimised(quint32 window);
+
+// Asks for the window's activation as a task bar does (_NET_ACTIVE_WINDOW,
+// source 2) at the server's time now, for a request of the user's that
+// carries no launcher's startup id. A window manager weighs an
+// application's request against the user's last action in another window
+// and may leave a minimised window minimised (GNOME Shell does); a task
+// bar's request restores it. False without a display.
+bool activateAsTaskBar(quint32 window);
+
 // Whether the window manager holds the window for the active one
 // (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or
 // without a display. The toolkit's own idea can differ: on XWayland a

@@ -515,6 +515,51 @@ private slots:
         other.waitForFinished();
     }
 
+    // A start without a launcher's startup id (from a terminal, or gio
+    // launch) while the user works in another window: GNOME Shell left the
+    // minimised window minimised at the program's own request; the program
+    // asks as a task bar does, and the window comes back with the focus.
+    void minimisedWindowComesBackAtAStartWithoutStartupIdOnGnome_data()
+    {
+        QTest::addColumn<bool>("throughGio");
+        QTest::newRow("terminal") << false;
+        QTest::newRow("gio launch") << true;
+    }
+
+    void minimisedWindowComesBackAtAStartWithoutStartupIdOnGnome()
+    {
+        QFETCH(bool, throughGio);
+        if (HeadlessGnomeShell::program().isEmpty())
+            QSKIP("gnome-shell is not installed");
+        const QString gio = QStandardPaths::findExecutable("gio");
+        if (throughGio && gio.isEmpty())
+            QSKIP("gio is not installed");
+        QVERIFY(useGnomeShell());
+        const QString entry = desktopEntry();
+        QVERIFY(!entry.isEmpty());
+        auto program = ProgramRun::start({}, environment());
+        TRY_COMPARE(display->activeClass(), programClass);
+        const xcb_window_t window = display->activeWindow();
+        // Closed where there is no tray: minimised.
+        display->close(window);
+        TRY_COMPARE(display->wmState(window), 3);
+        QProcess other;
+        otherInFront(other);
+        if (throughGio) {
+            QProcess launch;
+            launch.setProcessEnvironment(environment());
+            launch.setProcessChannelMode(QProcess::ForwardedChannels);
+            launch.start(gio, {"launch", entry});
+            QVERIFY(launch.waitForFinished(TimeBounds::answerMs));
+            QCOMPARE(launch.exitCode(), 0);
+        } else {
+            secondStart(QByteArray());
+        }
+        TRY_COMPARE(display->wmState(window), 1);
+        TRY_COMPARE(display->activeWindow(), window);
+        end(program, other);
+    }
+
     // sway's default answers a request for the focus by marking the window
     // urgent: the program says so once, however often it is asked. With
     // focus_on_window_activation focus, as the README tells, it is focused.
