@@ -35,9 +35,8 @@ const QByteArray shellInterface = QByteArrayLiteral("gtk_shell1");
 // set_startup_id is in the interface's first version.
 constexpr quint32 shellVersion = 1;
 
-// A message is at most 4096 bytes (the size field's and libwayland's
-// limit); a compositor's whole answer here is a few kilobytes, its list of
-// interfaces.
+// A message is at most 4096 bytes, as libwayland sends and takes them; a
+// compositor's whole answer here is a few kilobytes, its list of interfaces.
 constexpr int largestMessage = 4096;
 constexpr int mostRead = 256 * 1024;
 
