@@ -118,6 +118,9 @@ r7_packages+=(desktop-file-utils dpkg-dev file lintian appstream)
 # with a virtual monitor; their small test windows open natively through
 # Qt's Wayland platform and through XWayland.
 r7_packages+=(kwin-wayland gnome-shell)
+# The program's window test starts it as a launcher that is a Wayland client
+# of GNOME Shell does (gtk-launch).
+r7_packages+=(libgtk-3-bin)
 
 # The foreground detector asks the X server for the process of a window's
 # client (X-Resource); its test starts a window program in a PID namespace of

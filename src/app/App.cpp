@@ -459,7 +459,14 @@ void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
                                                               : tokens.startupId;
     const bool tokenUsed = !startupId.isEmpty();
     const bool hadToken = !tokens.startupId.isEmpty() || !tokens.activationToken.isEmpty();
+    // Without a launcher's token the desktop may keep a minimised window
+    // minimised (GNOME Shell); the user asked for it by starting the program,
+    // as through a task bar. Read before the window shows again.
+    const bool minimised =
+        onX11 && !tokenUsed && activeView->windowHandle() && X11Activation::isMinimised(quint32(activeView->winId()));
     showActiveView(startupId);
+    if (minimised)
+        X11Activation::activateAsTaskBar(quint32(activeView->winId()));
     if (focusRefusalLogged)
         return;
     QPointer<QWidget> view = activeView;

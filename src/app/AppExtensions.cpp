@@ -16,8 +16,8 @@ const QByteArray activationTokenKey = QByteArrayLiteral("XDG_ACTIVATION_TOKEN");
 
 const QString AppExtensions::flagName = QStringLiteral("7f6e64af-2f9d-4bb8-a632-d7208e7cdedf");
 
-AppExtensions::AppExtensions()
-    : folder(SingleInstanceGuard::keyFolder(&setUpProblem))
+AppExtensions::AppExtensions(const QString &keyFolder)
+    : folder(keyFolder.isEmpty() ? SingleInstanceGuard::keyFolder(&setUpProblem) : keyFolder)
     , sharedMemory(UserPrivateFolder::filePath(folder, flagName), segmentProjectId, sizeof(qint64))
     , flagLock(UserPrivateFolder::filePath(folder, flagName + QStringLiteral(".lock")))
 {

@@ -22,7 +22,10 @@ public:
     // with the guard's nor with a Qt program's.
     static constexpr int segmentProjectId = 0xc8;
 
-    AppExtensions();
+    // The flag in keyFolder, a private folder of the user's (as another
+    // instance's key folder); in SingleInstanceGuard::keyFolder() when none
+    // is given.
+    explicit AppExtensions(const QString &keyFolder = QString());
     ~AppExtensions() override;
 
     void setPollingEnabled(bool on);

@@ -43,7 +43,8 @@ bool ProcessLock::lock()
     do {
         result = ::flock(descriptor, LOCK_EX);
     } while (result != 0 && errno == EINTR);
-    return result == 0;
+    held = result == 0;
+    return held;
 }
 
 ProcessLock::Attempt ProcessLock::tryLock()
@@ -54,8 +55,10 @@ ProcessLock::Attempt ProcessLock::tryLock()
     do {
         result = ::flock(descriptor, LOCK_EX | LOCK_NB);
     } while (result != 0 && errno == EINTR);
-    if (result == 0)
+    if (result == 0) {
+        held = true;
         return Attempt::Locked;
+    }
     return errno == EWOULDBLOCK ? Attempt::HeldElsewhere : Attempt::Failed;
 }
 
@@ -63,4 +66,35 @@ void ProcessLock::unlock()
 {
     if (descriptor >= 0)
         ::flock(descriptor, LOCK_UN);
+    held = false;
+}
+
+bool ProcessLock::setContent(const QByteArray &content)
+{
+    if (!held || ::ftruncate(descriptor, 0) != 0)
+        return false;
+    qint64 written = 0;
+    while (written < content.size()) {
+        const ssize_t done =
+            ::pwrite(descriptor, content.constData() + written, size_t(content.size() - written), off_t(written));
+        if (done < 0 && errno == EINTR)
+            continue;
+        if (done <= 0)
+            return false;
+        written += done;
+    }
+    return true;
+}
+
+QByteArray ProcessLock::content(int most)
+{
+    if (!open() || most <= 0)
+        return QByteArray();
+    QByteArray bytes(most, '\0');
+    ssize_t got;
+    do {
+        got = ::pread(descriptor, bytes.data(), size_t(most), 0);
+    } while (got < 0 && errno == EINTR);
+    bytes.resize(got > 0 ? int(got) : 0);
+    return bytes;
 }

@@ -4,7 +4,11 @@
 // disk (a lock file created and removed each time is synced on every take),
 // and the system releases it when its holder dies, so it is never left stale.
 // Two ProcessLocks on one path exclude each other within a process too.
+//
+// Its holder may leave a few bytes in the file for those that find the lock
+// held; what a holder that ended left there stays until the next one writes.
 
+#include <QByteArray>
 #include <QString>
 
 class ProcessLock
@@ -23,6 +27,12 @@ public:
     Attempt tryLock();
     void unlock();
 
+    // Replaces the file's content; false unless this lock is held.
+    bool setContent(const QByteArray &content);
+    // At most `most` bytes of the file's content; empty when it cannot be
+    // read.
+    QByteArray content(int most);
+
     QString fileName() const { return path; }
 
 private:
@@ -30,4 +40,5 @@ private:
 
     const QString path;
     int descriptor = -1;
+    bool held = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -13,6 +14,10 @@ namespace {
 // Nothing is read or written after the segment's tag: its existence is the
 // mark of a running instance.
 constexpr std::size_t segmentSize = 0;
+
+// The most read of a folder's name that a running instance left in its lock
+// file: a path is at most PATH_MAX (4096) bytes.
+constexpr int largestFolderName = 4097;
 
 QString configFolderLockPath(const QString &name)
 {
@@ -80,8 +85,30 @@ SingleInstanceGuard::~SingleInstanceGuard()
 
 bool SingleInstanceGuard::tryAcquire()
 {
+    if (!acquire())
+        return false;
+    // For a start that sees another temporary folder, which finds only this
+    // lock held: where this instance's open-window flag is.
+    configLock.setContent(QFile::encodeName(folder) + '\n');
+    return true;
+}
+
+QString SingleInstanceGuard::runningInstanceFolder()
+{
+    if (!refusedByConfigLock)
+        return QString();
+    const QByteArray content = configLock.content(largestFolderName);
+    const int end = content.indexOf('\n');
+    if (end <= 0)
+        return QString();
+    return UserPrivateFolder::checked(QFile::decodeName(content.left(end)));
+}
+
+bool SingleInstanceGuard::acquire()
+{
     const ProcessLock::Attempt sharedWithOtherTemporaryFolders = configLock.tryLock();
     if (sharedWithOtherTemporaryFolders == ProcessLock::Attempt::HeldElsewhere) {
+        refusedByConfigLock = true;
         refusal = QStringLiteral("it holds the lock file %1").arg(configLock.fileName());
         return false;
     }

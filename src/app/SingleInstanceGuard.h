@@ -11,7 +11,8 @@
 // temporary folder, whatever the session's runtime folder; so do the local
 // socket's when there is no runtime folder it can use. Starts that see
 // different temporary folders (TMPDIR) meet at one more lock file, in the
-// configuration folder they share.
+// configuration folder they share; the instance that holds it writes its
+// key folder there, so that a start it turns away finds its open-window flag.
 
 #include "ProcessLock.h"
 #include "UserSharedMemory.h"
@@ -39,6 +40,10 @@ public:
     QString problem() const { return setUpProblem; }
     // Why tryAcquire found another instance running, for the log.
     QString refusalReason() const { return refusal; }
+    // After a refusal by the lock in the configuration folder: the key
+    // folder that the running instance named there, when it is a private
+    // folder of this user's; otherwise empty.
+    QString runningInstanceFolder();
 
     // SHA-1 of the key's and the suffix's UTF-8 bytes, as 40 lower-case hex digits.
     static QString hashKey(const QString &key, const QString &suffix);
@@ -50,6 +55,7 @@ public:
     static QString keyFolder(QString *problem = nullptr);
 
 private:
+    bool acquire();
     void release();
     QString segmentHeld() const;
 
@@ -69,4 +75,5 @@ private:
     ProcessLock configLock;
     // The folder and memLock could be had.
     bool guarded = false;
+    bool refusedByConfigLock = false;
 };

@@ -60,10 +60,17 @@ int main(int argc, char *argv[])
     auto guard = std::make_unique<SingleInstanceGuard>(SingleInstanceGuard::keyFromArguments(arguments));
     auto extensions = std::make_unique<AppExtensions>();
     if (!guard->tryAcquire()) {
+        // The running instance may see another temporary folder, and poll
+        // the flag in its own key folder, which it names.
+        const QString running = guard->runningInstanceFolder();
+        std::unique_ptr<AppExtensions> runningOnes;
+        if (!running.isEmpty() && running != SingleInstanceGuard::keyFolder())
+            runningOnes = std::make_unique<AppExtensions>(running);
+        AppExtensions &asked = runningOnes ? *runningOnes : *extensions;
         // The launcher's proof that the user started the program goes to
         // the window's owner, for the desktop to give it the focus.
-        extensions->requestOpenWindow(AppExtensions::tokensFromEnvironment());
-        logRefusedStart(*guard, *extensions);
+        asked.requestOpenWindow(AppExtensions::tokensFromEnvironment());
+        logRefusedStart(*guard, asked);
         return 0;
     }
     // A request that an instance killed before its next poll left behind is

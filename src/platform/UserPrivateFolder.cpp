@@ -83,11 +83,16 @@ QString refusal(const QString &folder, bool make)
     return why;
 }
 
+QString folderName()
+{
+    return QStringLiteral("corvanelle-r7-%1").arg(::geteuid());
+}
+
 } // namespace
 
 QString pathIn(const QString &parent, QString *problem)
 {
-    const QString folder = QDir(parent).absoluteFilePath(QStringLiteral("corvanelle-r7-%1").arg(::geteuid()));
+    const QString folder = QDir(parent).absoluteFilePath(folderName());
     const QString why = refusal(folder, true);
     if (!why.isEmpty()) {
         if (problem)
@@ -104,6 +109,23 @@ QString path(QString *problem)
     // in whatever the current one is.
     const QString temporary = QDir::tempPath();
     return pathIn(temporary.isEmpty() ? qEnvironmentVariable("TMPDIR") : temporary, problem);
+}
+
+QString checked(const QString &folder, QString *problem)
+{
+    QString why;
+    if (!QDir::isAbsolutePath(folder) || QDir::cleanPath(folder) != folder)
+        why = QStringLiteral("is not an absolute path");
+    else if (QFileInfo(folder).fileName() != folderName())
+        why = QStringLiteral("is not named %1").arg(folderName());
+    else
+        why = refusal(folder, false);
+    if (!why.isEmpty()) {
+        if (problem)
+            *problem = folder + QLatin1Char(' ') + why;
+        return QString();
+    }
+    return folder;
 }
 
 QString runtimeFolder(QString *problem)

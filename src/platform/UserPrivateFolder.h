@@ -27,6 +27,12 @@ QString path(QString *problem = nullptr);
 // The same in another parent folder than the temporary one.
 QString pathIn(const QString &parent, QString *problem = nullptr);
 
+// A folder that path() or pathIn() made, as another process of the user's
+// names it: absolute, with the private folder's name, and passing the same
+// checks now; empty otherwise, and *problem (when given) says why. It is not
+// made.
+QString checked(const QString &folder, QString *problem = nullptr);
+
 // The session's runtime folder ($XDG_RUNTIME_DIR) when it passes the same
 // checks (this user's own folder with mode 0700, not a link, in a parent that
 // keeps others out); empty otherwise, and *problem (when given) says why when

@@ -1,9 +1,11 @@
 #include "X11Activation.h"
 
 #include "ToolkitPlatform.h"
+#include "WaylandLaunchFeedback.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
@@ -62,6 +64,46 @@ struct Connection
     int screenNumber = 0;
 };
 
+// Asks the window manager to activate the window (_NET_ACTIVE_WINDOW), from
+// that source at that time.
+void sendActivation(const Connection &x, xcb_window_t window, quint32 source, quint32 time)
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = x.atom("_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = source;
+    event.data.data32[1] = time;
+    xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+}
+
+// The server's time now: the time of a property change on a window of the
+// connection's own. 0 when the server does not tell.
+quint32 serverTime(const Connection &x)
+{
+    const xcb_window_t window = xcb_generate_id(x.connection);
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(x.connection, 0, window, x.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+    xcb_flush(x.connection);
+    quint32 time = 0;
+    // The connection is this call's own: its only events are this window's.
+    while (xcb_generic_event_t *event = xcb_wait_for_event(x.connection)) {
+        const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (notify)
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        std::free(event);
+        if (notify)
+            break;
+    }
+    xcb_destroy_window(x.connection, window);
+    return time;
+}
+
 // The startup notification message that ends the launch, in pieces of 20
 // bytes as the startup notification protocol sends it to the root window.
 void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &startupId)
@@ -85,6 +127,59 @@ void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &star
 }
 
 constexpr int idKeptMs = 60000;
+
+// Who asks for an activation (_NET_ACTIVE_WINDOW's source indication).
+constexpr quint32 applicationSource = 1;
+constexpr quint32 taskBarSource = 2;
+// WM_STATE's state of a minimised window.
+constexpr quint32 iconicState = 3;
+
+// Where the launcher was a Wayland client, its launch ends only when the
+// compositor hears of it (WaylandLaunchFeedback); told once the window is
+// exposed, when the window manager has taken it in and read the launch's
+// time from it, and not before: a launch that has ended gives the window
+// no time to weigh for the focus.
+class WaylandLaunchEnd : public QObject
+{
+public:
+    static void once(QWindow *window, const QByteArray &startupId)
+    {
+        if (WaylandLaunchFeedback::socketPath().isEmpty())
+            return;
+        if (!window || window->isExposed()) {
+            WaylandLaunchFeedback::endLaunch(startupId);
+            return;
+        }
+        window->installEventFilter(new WaylandLaunchEnd(window, startupId));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed() && !m_done) {
+            m_done = true;
+            // After the window's own handling of it.
+            QTimer::singleShot(0, this, [this] {
+                WaylandLaunchFeedback::endLaunch(m_startupId);
+                deleteLater();
+            });
+        }
+        return false;
+    }
+
+private:
+    WaylandLaunchEnd(QWindow *window, const QByteArray &startupId)
+        : QObject(window)
+        , m_startupId(startupId)
+    {
+        // A window that is never exposed leaves the launch to the
+        // compositor's own time limit.
+        QTimer::singleShot(idKeptMs, this, &QObject::deleteLater);
+    }
+
+    QByteArray m_startupId;
+    bool m_done = false;
+};
 
 // Waits for the first main window to show; see finishLaunchOnFirstWindow.
 class FirstWindowLaunch : public QObject
@@ -123,6 +218,7 @@ protected:
             if (shown && x.ok()) {
                 sendRemove(x, id, startupId);
                 x.sync();
+                WaylandLaunchEnd::once(shown, startupId);
             }
             deleteLater();
         });
@@ -185,20 +281,37 @@ bool requestActivation(quint32 window, const QByteArray &startupId)
     if (!x.ok())
         return false;
     const quint32 time = launchTime(startupId);
-    if (time != 0) {
-        xcb_client_message_event_t event;
-        std::memset(&event, 0, sizeof event);
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = window;
-        event.type = x.atom("_NET_ACTIVE_WINDOW");
-        event.data.data32[0] = 1; // an application's request
-        event.data.data32[1] = time;
-        xcb_send_event(x.connection, 0, x.root(),
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char *>(&event));
-    }
+    if (time != 0)
+        sendActivation(x, window, applicationSource, time);
     sendRemove(x, window, startupId);
+    x.sync();
+    const QList<QWindow *> windows = QGuiApplication::allWindows();
+    const auto shown = std::find_if(windows.begin(), windows.end(),
+                                    [window](QWindow *each) { return each->handle() && each->winId() == window; });
+    WaylandLaunchEnd::once(shown == windows.end() ? nullptr : *shown, startupId);
+    return true;
+}
+
+bool isMinimised(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    const xcb_atom_t wmState = x.atom("WM_STATE");
+    const std::vector<quint32> state = x.values(window, "WM_STATE", wmState, 2);
+    return !state.empty() && state.front() == iconicState;
+}
+
+bool activateAsTaskBar(quint32 window)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    sendActivation(x, window, taskBarSource, serverTime(x));
     x.sync();
     return true;
 }

@@ -33,16 +33,31 @@ bool setStartupId(quint32 window, const QByteArray &startupId);
 
 // Asks for the window's activation as an application does
 // (_NET_ACTIVE_WINDOW, source 1) at the id's launch time, when it has one;
-// then tells the launcher's feedback that the launch is over ("remove").
+// then tells the launcher's feedback that the launch is over ("remove"),
+// and, in a Wayland session, the compositor too once the window is exposed
+// (WaylandLaunchFeedback: a launcher that is a Wayland client began it there).
 bool requestActivation(quint32 window, const QByteArray &startupId);
 
 // For a start that a launcher gave a startup id: the first main window the
 // program shows within a minute carries the id as it maps (the window
 // manager weighs the launch's time for the focus), and the launcher's
-// feedback ends once it is shown. Does nothing without an X11 display or for an unusable id. The
-// toolkit's own ending leaves the id unquoted, which a window manager cannot
-// read for an id with blanks, as GNOME Shell's are.
+// feedback ends once it is shown (in a Wayland session, also through the
+// compositor once it is exposed). Does nothing without an X11 display or for
+// an unusable id. The toolkit's own ending leaves the id unquoted, which a
+// window manager cannot read for an id with blanks, as GNOME Shell's are.
 void finishLaunchOnFirstWindow(const QByteArray &startupId);
+
+// Whether the window manager holds the window minimised (WM_STATE
+// iconic). False without a display.
+bool isMinimised(quint32 window);
+
+// Asks for the window's activation as a task bar does (_NET_ACTIVE_WINDOW,
+// source 2) at the server's time now, for a request of the user's that
+// carries no launcher's startup id. A window manager weighs an
+// application's request against the user's last action in another window
+// and may leave a minimised window minimised (GNOME Shell does); a task
+// bar's request restores it. False without a display.
+bool activateAsTaskBar(quint32 window);
 
 // Whether the window manager holds the window for the active one
 // (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or

@@ -3,7 +3,8 @@
 // where the program's window is an X11 window). A second start brings the
 // running window forward; the test plays the launcher, which hands the start
 // a startup id stamped with the time of the user's action, or has GNOME
-// Shell start the program through its desktop entry. Closing the window
+// Shell, or a launcher that is a Wayland client of it, start the program
+// through its desktop entry. Closing the window
 // where the desktop has no tray minimises it.
 #include "HeadlessGnomeShell.h"
 #include "KWinSession.h"
@@ -13,6 +14,7 @@
 #include "TimeBounds.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
@@ -318,6 +320,26 @@ class TestProgramWindow : public QObject
                == QLatin1String("true");
     }
 
+    // A launcher that is a Wayland client of the shell (a dock, an
+    // application menu) starts the entry as gtk-launch does: with a token of
+    // the compositor's (xdg-activation), which the program, an X11 client,
+    // gets as its startup id. The program picks its platform itself, as in
+    // the user's session.
+    bool launchAsWaylandClient(const QString &entry)
+    {
+        QProcessEnvironment launcher = environment();
+        launcher.insert("WAYLAND_DISPLAY", gnome->clientEnvironment(true).value("WAYLAND_DISPLAY"));
+        launcher.remove("QT_QPA_PLATFORM");
+        launcher.remove("GDK_BACKEND");
+        QProcess launch;
+        launch.setProcessEnvironment(launcher);
+        launch.setProcessChannelMode(QProcess::ForwardedChannels);
+        launch.start(gtkLaunch(), {QFileInfo(entry).completeBaseName()});
+        return launch.waitForFinished(TimeBounds::answerMs) && launch.exitStatus() == QProcess::NormalExit
+               && launch.exitCode() == 0;
+    }
+    static QString gtkLaunch() { return QStandardPaths::findExecutable("gtk-launch"); }
+
     // The program's window open and active, then another program's window
     // in front of it, into which the user types.
     void windowBehindAnother(std::unique_ptr<QProcess> &program, QProcess &other)
@@ -416,26 +438,45 @@ private slots:
         end(program, other);
     }
 
-    // Started from its desktop entry by GNOME Shell, as from the dash or the
-    // overview: the launcher's feedback ends once the window shows, long
-    // before the shell would give up on it, and a second start through the
-    // entry brings the window forward over a window the user typed into.
+    // Started from its desktop entry, by GNOME Shell (the dash, the
+    // overview) or by a launcher that is a Wayland client: the launch's
+    // feedback (the busy pointer) ends once the window shows, not when the
+    // shell gives up on it after 15 s, and a second start through the entry
+    // brings the window forward over a window the user typed into and ends
+    // its own.
+    void secondStartThroughTheEntryFocusesTheWindowOnGnome_data()
+    {
+        QTest::addColumn<bool>("waylandLauncher");
+        QTest::newRow("GNOME Shell") << false;
+        QTest::newRow("Wayland client") << true;
+    }
+
     void secondStartThroughTheEntryFocusesTheWindowOnGnome()
     {
+        QFETCH(bool, waylandLauncher);
         if (HeadlessGnomeShell::program().isEmpty())
             QSKIP("gnome-shell is not installed");
+        if (waylandLauncher && gtkLaunch().isEmpty())
+            QSKIP("gtk-launch is not installed (tools/setup.sh installs it)");
         QVERIFY(useGnomeShell());
         const QString entry = desktopEntry();
         QVERIFY(!entry.isEmpty());
+        const auto launch = [&] { return waylandLauncher ? launchAsWaylandClient(entry) : launchThroughShell(entry); };
+        // The shell notes each launch that it gives up on.
+        QCOMPARE(gnome->eval("if (!global.r7GivenUp) { global.r7GivenUp = [];"
+                             " Shell.WindowTracker.get_default().connect('startup-sequence-changed', (t, s) => {"
+                             " if (!s.r7Watched) { s.r7Watched = true;"
+                             " s.connect('timeout', () => global.r7GivenUp.push(s.get_id())); } }); }"
+                             " global.r7GivenUp.length = 0; true"),
+                 QString("true"));
         const QString launches = "Shell.WindowTracker.get_default().get_startup_sequences().length";
-        // The shell gives up on a launch 15 s after it began: ended sooner,
-        // the window's showing ended it, however long a busy machine took.
         const auto endedBeforeTheShellGaveUp = [&](const TimeBounds::Clock &launched) {
             TRY_COMPARE(gnome->eval(launches), QString("0"));
-            QVERIFY2(launched.wallMs() < 15000, qPrintable(QString::number(launched.wallMs())));
+            QVERIFY2(gnome->eval("global.r7GivenUp.length") == "0",
+                     qPrintable(QString("the shell gave up on the launch after %1 ms").arg(launched.wallMs())));
         };
         TimeBounds::Clock launched;
-        QVERIFY(launchThroughShell(entry));
+        QVERIFY(launch());
         const QString programPid =
             QStringLiteral("(global.get_window_actors().map(a => a.get_meta_window())"
                            ".find(w => w.get_wm_class() === '%1') || {get_pid: () => 0}).get_pid()")
@@ -466,12 +507,57 @@ private slots:
         QProcess other;
         otherInFront(other);
         launched.start();
-        QVERIFY(launchThroughShell(entry));
+        QVERIFY(launch());
         TRY_COMPARE(display->activeClass(), programClass);
         endedBeforeTheShellGaveUp(launched);
 
         other.kill();
         other.waitForFinished();
+    }
+
+    // A start without a launcher's startup id (from a terminal, or gio
+    // launch) while the user works in another window: GNOME Shell left the
+    // minimised window minimised at the program's own request; the program
+    // asks as a task bar does, and the window comes back with the focus.
+    void minimisedWindowComesBackAtAStartWithoutStartupIdOnGnome_data()
+    {
+        QTest::addColumn<bool>("throughGio");
+        QTest::newRow("terminal") << false;
+        QTest::newRow("gio launch") << true;
+    }
+
+    void minimisedWindowComesBackAtAStartWithoutStartupIdOnGnome()
+    {
+        QFETCH(bool, throughGio);
+        if (HeadlessGnomeShell::program().isEmpty())
+            QSKIP("gnome-shell is not installed");
+        const QString gio = QStandardPaths::findExecutable("gio");
+        if (throughGio && gio.isEmpty())
+            QSKIP("gio is not installed");
+        QVERIFY(useGnomeShell());
+        const QString entry = desktopEntry();
+        QVERIFY(!entry.isEmpty());
+        auto program = ProgramRun::start({}, environment());
+        TRY_COMPARE(display->activeClass(), programClass);
+        const xcb_window_t window = display->activeWindow();
+        // Closed where there is no tray: minimised.
+        display->close(window);
+        TRY_COMPARE(display->wmState(window), 3);
+        QProcess other;
+        otherInFront(other);
+        if (throughGio) {
+            QProcess launch;
+            launch.setProcessEnvironment(environment());
+            launch.setProcessChannelMode(QProcess::ForwardedChannels);
+            launch.start(gio, {"launch", entry});
+            QVERIFY(launch.waitForFinished(TimeBounds::answerMs));
+            QCOMPARE(launch.exitCode(), 0);
+        } else {
+            secondStart(QByteArray());
+        }
+        TRY_COMPARE(display->wmState(window), 1);
+        TRY_COMPARE(display->activeWindow(), window);
+        end(program, other);
     }
 
     // sway's default answers a request for the focus by marking the window

@@ -499,14 +499,17 @@ private slots:
     }
 
     // Starts that see other temporary folders still share the configuration
-    // folder, and meet at its lock.
+    // folder, and meet at its lock, which leads the refused start to the
+    // running instance's open-window flag: its window opens.
     void startsWithOtherTemporaryFoldersAreOneInstance()
     {
         QTemporaryDir firstTemporary;
         QTemporaryDir secondTemporary;
         auto first = start({"hide"}, withTemporaryFolder(firstTemporary.path()));
-        QVERIFY(waitForStart(1));
-        expectRefused({"hide"}, withTemporaryFolder(secondTemporary.path()));
+        QVERIFY(
+            QTest::qWaitFor([&] { return countInLog("Autostart - launched minimized") == 1; }, TimeBounds::answerMs));
+        expectRefused({}, withTemporaryFolder(secondTemporary.path()));
+        QVERIFY(ProgramRun::waitForLog("Opening Window in Simple Mode", 1, TimeBounds::answerMs));
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(countInLog("INFO - Start"), 1);
         stop(*first);

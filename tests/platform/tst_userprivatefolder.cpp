@@ -68,6 +68,35 @@ private slots:
         QString problem;
         QCOMPARE(UserPrivateFolder::pathIn(parent.path(), &problem), QString());
         QVERIFY2(problem.startsWith(at + ' ') && problem.contains(reason), qPrintable(problem));
+        // Nor is it taken when another process names it.
+        problem.clear();
+        QCOMPARE(UserPrivateFolder::checked(at, &problem), QString());
+        QVERIFY2(problem.startsWith(at + ' ') && problem.contains(reason), qPrintable(problem));
+    }
+
+    // A folder that another process of the user's names is taken only when
+    // it is a private folder as pathIn() makes it, and is never made.
+    void namedFolderIsTakenOnlyWhenItIsAPrivateOne_data()
+    {
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("made by pathIn") << "%1/%2" << true;
+        QTest::newRow("missing") << "%1/gone/%2" << false;
+        QTest::newRow("relative") << "%2" << false;
+        QTest::newRow("not clean") << "%1/./%2" << false;
+        QTest::newRow("another name") << "%1" << false;
+    }
+    void namedFolderIsTakenOnlyWhenItIsAPrivateOne()
+    {
+        QFETCH(QString, named);
+        QFETCH(bool, taken);
+        QTemporaryDir parent;
+        QVERIFY(!UserPrivateFolder::pathIn(parent.path()).isEmpty());
+        const QString folder = named.arg(parent.path(), expectedName());
+        QString problem;
+        QCOMPARE(UserPrivateFolder::checked(folder, &problem), taken ? folder : QString());
+        QCOMPARE(problem.isEmpty(), taken);
+        QVERIFY(!QFileInfo::exists(parent.filePath("gone")));
     }
 
     // A parent in which another user could put something else in the
