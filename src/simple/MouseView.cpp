@@ -632,7 +632,10 @@ void MouseView::drawKeyMark(int id, bool on)
         label->setHighlighted(lit);
     if (outline && !outline->isSelectedState())
         outline->setOutlineVisible(lit);
-    m_icons->recolorIcons(id, lit);
+    // The icons go with the labels; a new one would not take part in a fade
+    // already running.
+    if (m_mode == ShowAll)
+        m_icons->recolorIcons(id, lit);
 }
 
 // ---------------------------------------------------------------- size

@@ -159,6 +159,15 @@ class TestMouseView : public QObject
         }
         return shown;
     }
+    // Whether an icon beside the labels shows: none with the editor open.
+    bool iconShown() const
+    {
+        for (const IconPixObject *icon : view->icons()->items()) {
+            if (icon->isVisible())
+                return true;
+        }
+        return false;
+    }
     // The picture given the focus as Tab gives it.
     void tabIntoPicture()
     {
@@ -583,6 +592,7 @@ private slots:
 
         keys("Down");
         QCOMPARE(litInputs(), QList<int>{Oled});
+        QVERIFY(!iconShown());
         keys("Return");
         QCOMPARE(view->selectedId(), int(Oled));
         QCOMPARE(CurrentPage::instance()->page, 1);
@@ -597,6 +607,7 @@ private slots:
         QTest::keyClick(view->graphicsView(), Qt::Key_Tab);
         QVERIFY(view->graphicsView()->scene()->focusItem());
         QCOMPARE(litInputs(), QList<int>{});
+        QVERIFY(!iconShown());
         QWidget *back = WidgetDriver::child(view->editor(), "pushButton_backToAllView");
         QCOMPARE(view->editor()->focusWidget(), back);
         QTest::keyClick(view->graphicsView(), Qt::Key_Tab, Qt::ShiftModifier);
