@@ -507,7 +507,7 @@ void ProfileArea::stepTileFocus(ProfileButton *from, int step)
     ProfileButton *to = shown.at(at + step);
     m_keyTile = to;
     updateTileTabStop();
-    to->setFocus(Qt::TabFocusReason);
+    to->takeFocus(Qt::TabFocusReason);
     ui->scrollArea->ensureWidgetVisible(to, 0, 0);
     updateScrollButtons();
 }

@@ -56,7 +56,6 @@ ProfileButton::ProfileButton(const QString &name, const QPixmap &image, int kind
     frameLayout->addWidget(m_imageButton);
     layout->addWidget(m_frame, 0, Qt::AlignHCenter | Qt::AlignVCenter);
     connect(m_imageButton, &QPushButton::clicked, this, &ProfileButton::clicked);
-    setFocusProxy(m_imageButton);
     m_imageButton->installEventFilter(this);
 
     m_nameLabel = new QLabel(name, this);
@@ -150,6 +149,11 @@ QList<QWidget *> ProfileButton::setTabStop(bool stop)
     if (!m_toggle->isHidden())
         stops.append(m_toggle);
     return stops;
+}
+
+void ProfileButton::takeFocus(Qt::FocusReason reason)
+{
+    m_imageButton->setFocus(reason);
 }
 
 bool ProfileButton::isFocusMarked() const

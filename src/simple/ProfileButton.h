@@ -45,6 +45,9 @@ public:
     // Whether Tab stops at the tile: at its picture, then its toggle when
     // shown. Returns those, in that order.
     QList<QWidget *> setTabStop(bool stop);
+    // The keyboard to the tile's picture. (No focus proxy: the tile, placed
+    // in the window's Tab order where it was made, would be a second way in.)
+    void takeFocus(Qt::FocusReason reason);
 
     QString name() const { return m_name; }
     int kind() const { return m_kind; }

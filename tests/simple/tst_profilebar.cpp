@@ -512,6 +512,14 @@ private slots:
         press(Qt::Key_Tab);
         QCOMPARE(focused()->objectName(), QString("pushButton_create"));
         QCOMPARE(marked(), QList<ProfileButton *>{});
+        // On round the window (the bar alone here), the row once.
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_manage"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), automatic);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_create"));
         press(Qt::Key_Tab, Qt::ShiftModifier);
         QCOMPARE(marked(), QList<ProfileButton *>{work});
 
@@ -570,7 +578,7 @@ private slots:
         QTRY_VERIFY(WidgetDriver::child(bar, "pushButton_right")->isVisible());
         auto *area = WidgetDriver::child<QScrollArea>(bar, "scrollArea");
         const QList<ProfileButton *> row = bar->rowTiles();
-        row.at(1)->setFocus(Qt::TabFocusReason);
+        row.at(1)->takeFocus(Qt::TabFocusReason);
         for (int i = 1; i < row.size() - 1; ++i)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
         ProfileButton *last = row.last();
