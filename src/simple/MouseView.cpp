@@ -18,12 +18,12 @@
 
 #include <QDebug>
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
-#include <QFocusEvent>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QParallelAnimationGroup>

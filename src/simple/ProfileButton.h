@@ -10,8 +10,9 @@
 // sub-profiles; true, hide them.
 //
 // By keyboard: the row makes one tile its Tab stop (its picture, then its
-// toggle); the picture with the focus marks the frame ("frame_style_focused"),
-// Return or Space chooses the tile as a click does, and the Left and Right
+// toggle); the picture with the focus marks the frame and the name
+// ("frame_style_focused", "label_style_focused"), Return or Space chooses
+// the tile as a click does, and the Left and Right
 // keys ask the row for the tile beside it (stepFocus). A click gives a tile
 // no focus.
 
