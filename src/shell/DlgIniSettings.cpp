@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVBoxLayout>
@@ -143,6 +144,9 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     columns->addLayout(right);
     auto *rowsArea = new FittingScrollArea(rows, frame);
     rowsArea->setProperty("scroll_type", "linked_apps");
+    // No stop of its own for Tab: it shows no focus, and it scrolls to each
+    // row as the focus reaches it.
+    rowsArea->setFocusPolicy(Qt::NoFocus);
     verticalLayout_2->addWidget(rowsArea);
 
     addSectionTitle(left, tr("General:"));
@@ -304,6 +308,8 @@ void DlgIniSettings::addIgnoredApps(QVBoxLayout *column)
     ignoredAppsEdit->setPlaceholderText(
         tr("Add names of apps to ignore, e.g. \"firefox-esr\" (without quotes).\nOne app per line."));
     ignoredAppsEdit->setPlainText(settingsFile().value("IgnoredApps").toStringList().join('\n'));
+    // One name a line: Tab moves on to Cancel and Apply, as in every other row.
+    ignoredAppsEdit->setTabChangesFocus(true);
     column->addWidget(ignoredAppsEdit);
 }
 
@@ -317,7 +323,10 @@ void DlgIniSettings::apply()
         if (combo == channelCombo && swUpdate)
             swUpdate->switchChannel(combo->currentText());
     }
-    settings.setValue("IgnoredApps", ignoredAppsEdit->toPlainText().split('\n', Qt::KeepEmptyParts));
+    // A tab (pasted in) separates names as a line feed does: no program's
+    // name holds one, so a name with it would never match.
+    settings.setValue("IgnoredApps",
+                      ignoredAppsEdit->toPlainText().split(QRegularExpression("[\n\t]"), Qt::KeepEmptyParts));
     accept();
 }
 

@@ -8,6 +8,7 @@
 #include "IconsBlock.h"
 #include "LogoGraphicsItem.h"
 #include "MouseFunctions.h"
+#include "MouseKeySteps.h"
 #include "PackageCreator.h"
 #include "PointingLine.h"
 #include "ProfileData.h"
@@ -17,15 +18,18 @@
 
 #include <QDebug>
 #include <QEasingCurve>
+#include <QFocusEvent>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QHBoxLayout>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QParallelAnimationGroup>
 #include <QPropertyAnimation>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -112,6 +116,9 @@ MouseView::MouseView(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(m_view);
     m_view->viewport()->installEventFilter(this);
+    // Its keys and focus, for the keyboard's mark.
+    m_view->installEventFilter(this);
+    connect(m_scene, &QGraphicsScene::focusItemChanged, this, &MouseView::updateKeyMark);
     fitScene();
 
     m_slide->setDuration(baseDurationMs);
@@ -132,8 +139,11 @@ MouseView::MouseView(QWidget *parent)
 MouseView::~MouseView()
 {
     // The scene goes first with every item in it; the callout and tip lines,
-    // the DPI marker and the icons then find their items gone. An editor
-    // never embedded is this view's alone.
+    // the DPI marker and the icons then find their items gone, and the
+    // keyboard's mark, whose focus leaves as the view goes, draws no more.
+    // An editor never embedded is this view's alone.
+    m_view->removeEventFilter(this);
+    disconnect(m_scene, nullptr, this, nullptr);
     delete m_scene;
     if (!m_editorProxy)
         delete m_editor;
@@ -224,6 +234,7 @@ void MouseView::updateMouseScheme(int cs, bool connected)
         label->setColorScheme(cs);
     for (int id : m_anchors.keys())
         m_icons->recolorIcons(id, false);
+    updateKeyMark();
 }
 
 void MouseView::loadCurrentProfileToView()
@@ -256,6 +267,8 @@ void MouseView::loadCurrentProfileToView()
         m_dpiItem->setDpi(*dpi);
     else
         m_dpiItem->textItem()->setLines({});
+    // The icons were made anew.
+    updateKeyMark();
 }
 
 // ---------------------------------------------------------------- outlines
@@ -344,6 +357,7 @@ void MouseView::openQuickEditor()
     fitEditor();
     if (ButtonGraphicsItem *outline = m_outlines.value(m_selectedId))
         outline->setSelectedState(true);
+    updateKeyMark();
 }
 
 void MouseView::loadQuickEditor(int id)
@@ -377,9 +391,13 @@ void MouseView::toShowAllView()
     loadCurrentProfileToView();
     slide(-slideDistance, 0);
     animateItems(sideEditor, true);
+    // The hidden editor would keep the keys the picture takes now.
+    if (m_scene->focusItem() == m_editorProxy)
+        m_scene->setFocusItem(nullptr);
     if (ButtonGraphicsItem *outline = m_outlines.value(m_selectedId))
         outline->setSelectedState(false);
     HintsArea::instance()->setContext(0, true);
+    updateKeyMark();
 }
 
 void MouseView::slide(int from, int to)
@@ -450,12 +468,19 @@ void MouseView::createTipLines()
 
 void MouseView::buttonHovered(bool isHovered)
 {
-    showHover(m_outlines.key(qobject_cast<ButtonGraphicsItem *>(sender()), NoId), isHovered, true);
+    const int id = m_outlines.key(qobject_cast<ButtonGraphicsItem *>(sender()), NoId);
+    showHover(id, isHovered, true);
+    // The pointer leaving takes its look away, not the keyboard's.
+    if (!isHovered && id == m_markedId)
+        drawKeyMark(id, true);
 }
 
 void MouseView::textHovered(bool isHovered)
 {
-    showHover(m_labels.key(qobject_cast<TextGraphicsItem *>(sender()), NoId), isHovered, false);
+    const int id = m_labels.key(qobject_cast<TextGraphicsItem *>(sender()), NoId);
+    showHover(id, isHovered, false);
+    if (!isHovered && id == m_markedId)
+        drawKeyMark(id, true);
 }
 
 // An outline under the pointer lights its label, a label its outline.
@@ -472,6 +497,145 @@ void MouseView::showHover(int id, bool isHovered, bool onOutline)
         outline->setOutlineVisible(isHovered);
     }
     m_icons->recolorIcons(id, isHovered);
+}
+
+// ---------------------------------------------------------------- keyboard
+
+QMap<int, QPoint> MouseView::keyPoints() const
+{
+    QMap<int, QPoint> points;
+    for (auto it = m_outlines.cbegin(); it != m_outlines.cend(); ++it) {
+        if (it.key() == Dpi)
+            points.insert(Dpi, dpiPosition);
+        else if (m_anchors.contains(it.key()))
+            points.insert(it.key(), m_anchors.value(it.key()).label);
+    }
+    return points;
+}
+
+// The input shown in the editor, else the first one in reading order.
+int MouseView::keyStartId() const
+{
+    const QMap<int, QPoint> points = keyPoints();
+    if (points.contains(m_selectedId))
+        return m_selectedId;
+    int first = NoId;
+    for (auto it = points.cbegin(); it != points.cend(); ++it) {
+        const QPoint at = it.value();
+        if (first == NoId || at.y() < points[first].y() || (at.y() == points[first].y() && at.x() < points[first].x()))
+            first = it.key();
+    }
+    return first;
+}
+
+bool MouseView::handleKey(int key)
+{
+    const bool step = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+    const bool open = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!step && !open)
+        return false;
+    // The first key after a click only shows where the keyboard is.
+    if (m_markedId == NoId) {
+        m_keyMarkWanted = true;
+        if (!keyPoints().contains(m_keyId))
+            m_keyId = keyStartId();
+        updateKeyMark();
+        return true;
+    }
+    if (step) {
+        m_keyId = MouseKeySteps::step(keyPoints(), m_keyId, key);
+        updateKeyMark();
+        return true;
+    }
+    // As a click: on the input the editor already shows, nothing.
+    if (m_mode == QuickEditor && m_keyId == m_selectedId)
+        return true;
+    select(m_keyId);
+    return true;
+}
+
+// The editor's widgets that Tab stops at, in its order; none while it is hidden.
+QList<QWidget *> MouseView::editorTabStops() const
+{
+    QList<QWidget *> stops;
+    if (!m_editorProxy || !m_editorProxy->isVisible())
+        return stops;
+    QWidget *widget = m_editor->nextInFocusChain();
+    for (int guard = 0; widget && widget != m_editor && guard < 100000; ++guard) {
+        if (m_editor->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && !widget->focusProxy()
+            && widget->isVisible() && widget->isEnabled())
+            stops.append(widget);
+        widget = widget->nextInFocusChain();
+    }
+    return stops;
+}
+
+// Tab among the editor's widgets is taken here, in the order of its focus
+// chain: the scene alone would go round them for ever, on some pages passing
+// some by. Past the last one Tab leaves the picture for the window's next
+// widget; before the first one Shift+Tab comes back to the picture, and from
+// the picture on to the window's widget before it.
+bool MouseView::tabAcrossEditor(bool next)
+{
+    const QList<QWidget *> stops = editorTabStops();
+    if (stops.isEmpty())
+        return false;
+    const QGraphicsItem *focused = m_scene->focusItem();
+    if (focused && focused != m_editorProxy)
+        return false;
+    const int at = focused ? int(stops.indexOf(m_editor->focusWidget())) : (next ? -1 : int(stops.size()));
+    if (focused && at < 0)
+        return false;
+    const int to = next ? at + 1 : at - 1;
+    if (!focused && !next) {
+        focusNextPrevChild(false);
+    } else if (to >= 0 && to < stops.size()) {
+        QWidget *stop = stops.at(to);
+        stop->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        // Scrolled into sight, as Tab in a scroll area does.
+        for (QWidget *up = stop->parentWidget(); up && up != m_editor; up = up->parentWidget()) {
+            if (auto *area = qobject_cast<QScrollArea *>(up))
+                area->ensureWidgetVisible(stop);
+        }
+    } else {
+        m_scene->setFocusItem(nullptr);
+        if (next)
+            focusNextPrevChild(true);
+    }
+    return true;
+}
+
+void MouseView::updateKeyMark()
+{
+    if (!keyPoints().contains(m_keyId))
+        m_keyId = keyStartId();
+    // Not while a widget of the editor has the keyboard.
+    const bool shown = m_keyMarkWanted && m_view->hasFocus() && !m_scene->focusItem();
+    const int marked = shown ? m_keyId : NoId;
+    if (m_markedId != NoId && m_markedId != marked)
+        drawKeyMark(m_markedId, false);
+    m_markedId = marked;
+    // Drawn again also when it stays: the items it lit may have been made anew.
+    if (marked != NoId)
+        drawKeyMark(marked, true);
+}
+
+void MouseView::drawKeyMark(int id, bool on)
+{
+    ButtonGraphicsItem *outline = m_outlines.value(id);
+    TextGraphicsItem *label = m_labels.value(id);
+    // What the pointer is over keeps its hover look.
+    const bool lit = on || (outline && outline->isUnderMouse()) || (label && label->isUnderMouse());
+    if (PointingLine *line = m_calloutLines.value(id))
+        line->updateStyle(lit, m_colourScheme);
+    if (label)
+        label->setHighlighted(lit);
+    if (outline && !outline->isSelectedState())
+        outline->setOutlineVisible(lit);
+    // The icons go with the labels; a new one would not take part in a fade
+    // already running.
+    if (m_mode == ShowAll)
+        m_icons->recolorIcons(id, lit);
 }
 
 // ---------------------------------------------------------------- size
@@ -494,6 +658,27 @@ void MouseView::resizeEvent(QResizeEvent *event)
 
 bool MouseView::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view) {
+        if (event->type() == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // Back into an active window or out of a menu, the mark is as it was.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                m_keyMarkWanted = reason != Qt::MouseFocusReason;
+            updateKeyMark();
+        } else if (event->type() == QEvent::FocusOut) {
+            updateKeyMark();
+        } else if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+            if (key->key() == Qt::Key_Tab && modifiers == Qt::NoModifier && tabAcrossEditor(true))
+                return true;
+            if ((key->key() == Qt::Key_Backtab || (key->key() == Qt::Key_Tab && modifiers == Qt::ShiftModifier))
+                && tabAcrossEditor(false))
+                return true;
+            if (!m_scene->focusItem() && modifiers == Qt::NoModifier && handleKey(key->key()))
+                return true;
+        }
+    }
     if (watched == m_view->viewport() && event->type() == QEvent::Resize) {
         fitScene();
         if (m_mode == QuickEditor)

@@ -117,6 +117,11 @@ ProfileArea::ProfileArea(QWidget *parent)
     for (QWidget *watched :
          {static_cast<QWidget *>(m_create), static_cast<QWidget *>(m_manage), static_cast<QWidget *>(ui->scrollArea)})
         watched->installEventFilter(this);
+    // The keyboard moves among the tiles and scrolls them into sight itself;
+    // these would be Tab stops that show no focus.
+    for (QWidget *passed : {static_cast<QWidget *>(ui->scrollArea), static_cast<QWidget *>(ui->pushButton_left),
+                            static_cast<QWidget *>(ui->pushButton_right)})
+        passed->setFocusPolicy(Qt::NoFocus);
 
     onActiveProfileChanged();
     updateScrollArea();
@@ -206,6 +211,7 @@ ProfileButton *ProfileArea::createProfileButton(ProfileData *profile, const QHas
         if (target)
             profileContextMenuRequested(target, pos);
     });
+    connect(button, &ProfileButton::stepFocus, this, &ProfileArea::stepTileFocus);
     return button;
 }
 
@@ -359,6 +365,7 @@ void ProfileArea::markCurrentProfile()
     m_markedSelected = current;
     for (const Tile &tile : qAsConst(m_tiles))
         tile.button->setSelected(tile.profile && tile.key == current);
+    updateTileTabStop();
 }
 
 void ProfileArea::onActiveProfileChanged()
@@ -441,6 +448,7 @@ void ProfileArea::updateScrollArea()
             tileWidths.append(ProfileTileStyle::tileSize(kindOf(profile)).width());
     }
 
+    updateTileTabStop();
     const ProfileRowFit::Fit fit = ProfileRowFit::fit(widths, tileWidths);
     ui->pushButton_left->setVisible(fit.arrows);
     ui->pushButton_right->setVisible(fit.arrows);
@@ -451,6 +459,56 @@ void ProfileArea::updateScrollArea()
     ui->horizontalLayout_main->invalidate();
     if (fit.width > 0)
         ui->scrollArea->setFixedWidth(fit.width);
+    updateScrollButtons();
+}
+
+void ProfileArea::updateTileTabStop()
+{
+    const QList<ProfileButton *> row = madeRow();
+    ProfileButton *stop = nullptr;
+    if (m_keyTile && !m_keyTile->isHidden() && row.contains(m_keyTile))
+        stop = m_keyTile;
+    for (ProfileButton *tile : row) {
+        if (!stop && !tile->isHidden() && tile->isSelected())
+            stop = tile;
+    }
+    for (ProfileButton *tile : row) {
+        if (!stop && !tile->isHidden())
+            stop = tile;
+    }
+    // The last widget of the box that takes the focus: the row follows it.
+    QWidget *previous = nullptr;
+    for (QWidget *widget = m_box->nextInFocusChain(); widget && m_box->isAncestorOf(widget);
+         widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() != Qt::NoFocus)
+            previous = widget;
+    }
+    for (ProfileButton *tile : row) {
+        const QList<QWidget *> stops = tile->setTabStop(tile == stop);
+        if (tile != stop || !previous)
+            continue;
+        for (QWidget *next : stops) {
+            QWidget::setTabOrder(previous, next);
+            previous = next;
+        }
+    }
+}
+
+void ProfileArea::stepTileFocus(ProfileButton *from, int step)
+{
+    QList<ProfileButton *> shown;
+    for (ProfileButton *tile : rowTiles()) {
+        if (!tile->isHidden())
+            shown.append(tile);
+    }
+    const int at = shown.indexOf(from);
+    if (at < 0 || at + step < 0 || at + step >= shown.size())
+        return;
+    ProfileButton *to = shown.at(at + step);
+    m_keyTile = to;
+    updateTileTabStop();
+    to->takeFocus(Qt::TabFocusReason);
+    ui->scrollArea->ensureWidgetVisible(to, 0, 0);
     updateScrollButtons();
 }
 
@@ -526,6 +584,9 @@ void ProfileArea::profileClick(ProfileData *profile)
     m_markedSelected = profile;
     for (const Tile &tile : qAsConst(m_tiles))
         tile.button->setSelected(tile.profile && tile.key == profile);
+    // The row's Tab stop goes with the choice.
+    if (ProfileButton *chosen = madeTileOf(profile))
+        m_keyTile = chosen;
     emit profileClicked();
     markCurrentProfile();
 }

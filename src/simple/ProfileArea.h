@@ -16,6 +16,12 @@
 // Tiles are deleted later, not at once: a refresh may come from inside a
 // tile's own click or menu.
 //
+// By keyboard the row is one Tab stop, between the active profile box and
+// the Create button: the tile last chosen or stepped to (else the first
+// shown). Left and Right step the focus to the tile beside it, scrolled into
+// sight; Return or Space chooses it. The scroll area and its arrows take no
+// focus.
+//
 // The tiles are made when the bar is first polished, as its window first
 // shows: those of the first screenful at once, the others a screenful a turn
 // of the event loop; anything that reads or changes the row first makes
@@ -122,6 +128,10 @@ private:
     void markCurrentProfile();
     void updateScrollArea();
     void updateScrollButtons();
+    // Makes one shown tile the row's Tab stop and places it in the window's
+    // Tab order after the active profile box.
+    void updateTileTabStop();
+    void stepTileFocus(ProfileButton *from, int step);
     // Create and Add Sub-Profile: the dialog, then the new profile (a
     // sub-profile of parent when given) with its links and logo. Null when
     // cancelled or no profile could be added.
@@ -146,6 +156,7 @@ private:
     int m_screenful = -1;
     QPointer<ProfileData> m_markedActive;
     QPointer<ProfileData> m_markedSelected;
+    QPointer<ProfileButton> m_keyTile; // last chosen or stepped to
     QString m_modelKey;
     bool m_showGlobal;
     bool m_setViewedAsActive;

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -55,6 +56,7 @@ ProfileButton::ProfileButton(const QString &name, const QPixmap &image, int kind
     frameLayout->addWidget(m_imageButton);
     layout->addWidget(m_frame, 0, Qt::AlignHCenter | Qt::AlignVCenter);
     connect(m_imageButton, &QPushButton::clicked, this, &ProfileButton::clicked);
+    m_imageButton->installEventFilter(this);
 
     m_nameLabel = new QLabel(name, this);
     m_nameLabel->setObjectName(QStringLiteral("label_name"));
@@ -77,7 +79,9 @@ ProfileButton::ProfileButton(const QString &name, const QPixmap &image, int kind
     m_toggle->move(width() - 20, 0);
     m_toggle->setCheckable(true);
     m_toggle->hide();
+    m_toggle->installEventFilter(this);
     connect(m_toggle, &QPushButton::clicked, this, &ProfileButton::clickToggle);
+    setTabStop(false);
 }
 
 ProfileButton::~ProfileButton() = default;
@@ -134,6 +138,29 @@ void ProfileButton::clickToggle()
     m_toggle->setChecked(m_expanded);
 }
 
+QList<QWidget *> ProfileButton::setTabStop(bool stop)
+{
+    // Tab alone: a click chooses the tile without taking the keyboard from
+    // where it is, and only the keyboard shows the focus.
+    const Qt::FocusPolicy policy = stop ? Qt::TabFocus : Qt::NoFocus;
+    m_imageButton->setFocusPolicy(policy);
+    m_toggle->setFocusPolicy(policy);
+    QList<QWidget *> stops{m_imageButton};
+    if (!m_toggle->isHidden())
+        stops.append(m_toggle);
+    return stops;
+}
+
+void ProfileButton::takeFocus(Qt::FocusReason reason)
+{
+    m_imageButton->setFocus(reason);
+}
+
+bool ProfileButton::isFocusMarked() const
+{
+    return m_imageButton->hasFocus();
+}
+
 QSize ProfileButton::sizeHint() const
 {
     return ProfileTileStyle::tileSize(m_kind);
@@ -161,12 +188,14 @@ void ProfileButton::updateStateProperties()
     m_nameLabel->setProperty("label_style_activated", stateValue(m_activated));
     m_nameLabel->setProperty("label_style_selected", stateValue(m_selected));
     m_nameLabel->setProperty("label_style_hovered", stateValue(m_hovered));
+    m_nameLabel->setProperty("label_style_focused", stateValue(isFocusMarked()));
     StyleProperties::restyle(m_nameLabel);
     m_nameLabel->update();
 
     m_frame->setProperty("frame_style_activated", stateValue(m_activated));
     m_frame->setProperty("frame_style_selected", stateValue(m_selected));
     m_frame->setProperty("frame_style_hovered", stateValue(m_hovered));
+    m_frame->setProperty("frame_style_focused", stateValue(isFocusMarked()));
     StyleProperties::restyle(m_frame);
     m_frame->update();
     updateIcon();
@@ -177,6 +206,35 @@ void ProfileButton::updateIcon()
     const QSize size = ProfileTileStyle::iconSize(m_kind, m_hovered, m_selected);
     m_imageButton->setIconSize(size);
     m_imageButton->setIcon(roundedPixmap(m_image, size, ProfileTileStyle::cornerRadius(m_hovered, m_selected)));
+}
+
+bool ProfileButton::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_imageButton && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        updateStateProperties();
+    if ((watched == m_imageButton || watched == m_toggle) && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            auto *button = static_cast<QPushButton *>(watched);
+            switch (key->key()) {
+            // Taken here: a push button would pass the focus on along the
+            // window's chain, out of the row.
+            case Qt::Key_Left:
+            case Qt::Key_Right:
+                emit stepFocus(this, key->key() == Qt::Key_Left ? -1 : 1);
+                return true;
+            // Space presses a push button itself; Return as well here.
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                if (!key->isAutoRepeat())
+                    button->click();
+                return true;
+            default:
+                break;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 bool ProfileButton::event(QEvent *event)

@@ -8,7 +8,15 @@
 // The toggle announces expandSubProfiles(this) before it flips expanded(),
 // so the receiver reads the state from before the click: false, show the
 // sub-profiles; true, hide them.
+//
+// By keyboard: the row makes one tile its Tab stop (its picture, then its
+// toggle); the picture with the focus marks the frame and the name
+// ("frame_style_focused", "label_style_focused"), Return or Space chooses
+// the tile as a click does, and the Left and Right
+// keys ask the row for the tile beside it (stepFocus). A click gives a tile
+// no focus.
 
+#include <QList>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -35,6 +43,12 @@ public:
     void setHasSubProfiles(bool has);
     // What a click on the sub-profile toggle does.
     void clickToggle();
+    // Whether Tab stops at the tile: at its picture, then its toggle when
+    // shown. Returns those, in that order.
+    QList<QWidget *> setTabStop(bool stop);
+    // The keyboard to the tile's picture. (No focus proxy: the tile, placed
+    // in the window's Tab order where it was made, would be a second way in.)
+    void takeFocus(Qt::FocusReason reason);
 
     QString name() const { return m_name; }
     int kind() const { return m_kind; }
@@ -43,6 +57,7 @@ public:
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
     bool isDefault() const { return m_default; }
+    bool isFocusMarked() const;
     bool hasSubProfiles() const;
 
     // The tile's fixed size: the row's layout asks it of every tile, and
@@ -53,9 +68,12 @@ public:
 signals:
     void clicked();
     void expandSubProfiles(ProfileButton *profileButton);
+    // Left (-1) or Right (1) pressed on the tile.
+    void stepFocus(ProfileButton *profileButton, int step);
 
 protected:
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void updateButtonStyle();

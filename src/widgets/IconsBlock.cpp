@@ -113,6 +113,8 @@ void IconsBlock::recolorIcons(int key, bool highlighted)
         IconPixObject *icon = IconPixObject::create(old->iconType(), highlighted);
         icon->setPos(old->pos().toPoint());
         icon->setScale(iconScale);
+        // Hidden stays hidden: icons are recoloured while the editor hides them.
+        icon->setVisible(old->isVisible());
         icons[i] = icon;
         delete old;
         m_scene->addItem(icon);

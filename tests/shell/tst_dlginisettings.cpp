@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -382,6 +383,49 @@ private slots:
         QCOMPARE(file.value("RecheckAppSwitchTimeout").toInt(), 1);
         QCOMPARE(file.value("IgnoredApps").toStringList(), QStringList({"a.exe", "", "b.exe"}));
         QVERIFY(readFile(SettingsFile::path()).contains("IgnoredApps=a.exe, , b.exe"));
+    }
+
+    // By keyboard alone: Tab from the first row passes every row, leaves the
+    // list of ignored programs instead of typing into it, and reaches Cancel
+    // and then Apply, which Space presses.
+    void tabGoesFromTheFirstRowToApply()
+    {
+        settings().setValue("IgnoredApps", QStringList{"game.exe"});
+        open();
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        part("Language")->setFocus(Qt::TabFocusReason);
+        QStringList reached{QApplication::focusWidget()->objectName()};
+        for (int presses = 0; presses < 40 && reached.last() != QLatin1String("btn_yes"); ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached << QApplication::focusWidget()->objectName();
+        }
+        QCOMPARE(reached.mid(reached.size() - 3), QStringList({"IgnoredApps", "btn_no", "btn_yes"}));
+        for (const QString &key : checkBoxKeys)
+            QVERIFY2(reached.contains(key), qPrintable(key));
+        QVERIFY(reached.contains("RecheckAppSwitchTimeout"));
+        QVERIFY2(!reached.contains(""), qPrintable(reached.join(' ')));
+        QCOMPARE(part<QPlainTextEdit>("IgnoredApps")->toPlainText(), QString("game.exe"));
+
+        QTest::keyClick(part("btn_yes"), Qt::Key_Space);
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        QCOMPARE(settings().value("IgnoredApps").toStringList(), QStringList{"game.exe"});
+    }
+
+    // A tab pasted into the list parts two names, as a line feed does: no
+    // program's name holds one.
+    void pastedTabSeparatesIgnoredApps()
+    {
+        settings().setValue("IgnoredApps", QStringList{"game.exe"});
+        open();
+        auto *edit = part<QPlainTextEdit>("IgnoredApps");
+        edit->setFocus();
+        edit->moveCursor(QTextCursor::End);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::clipboard()->setText("a.exe\tb.exe");
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), QString("game.exe\na.exe\tb.exe"));
+        QVERIFY(WidgetDriver::click(dialog.get(), "btn_yes"));
+        QCOMPARE(settings().value("IgnoredApps").toStringList(), QStringList({"game.exe", "a.exe", "b.exe"}));
     }
 
     void combosShowTheStoredItem_data()

@@ -41,6 +41,8 @@
 #include <QGraphicsView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <memory>
@@ -88,6 +90,9 @@ class TestMouseView : public QObject
     std::optional<ProcessStateGuard> clean;
     std::unique_ptr<ConnectedMouse> fixture;
     std::unique_ptr<MouseView> view;
+    // A window that holds the view between two other widgets; it owns the
+    // view once made.
+    std::unique_ptr<QWidget> window;
 
     // The view for a product id: the simulated mouse of that model, or with
     // connected false the last model without a mouse.
@@ -131,6 +136,60 @@ class TestMouseView : public QObject
     }
     void click(int id) { SceneDriver::click(view->graphicsView(), inside(id)); }
 
+    // Whether an input shows the look of the pointer over it (which the
+    // keyboard's mark takes): its label lit and, unless it is the one the
+    // editor shows, its outline drawn; in the editor only the outline counts,
+    // its label being faded away.
+    bool lit(int id) const
+    {
+        ButtonGraphicsItem *outline = view->outline(id);
+        const bool outlined = outline->isSelectedState() || outline->pen() == outline->hoverPen();
+        if (view->mode() == MouseView::QuickEditor)
+            return outlined;
+        return outlined && view->label(id)->defaultTextColor() == view->label(id)->hoverColor();
+    }
+    // The inputs that show that look.
+    QList<int> litInputs() const
+    {
+        QList<int> shown;
+        for (int id = 0; id < NoId; ++id) {
+            ButtonGraphicsItem *outline = view->outline(id);
+            if (outline && !outline->isSelectedState() && lit(id))
+                shown << id;
+        }
+        return shown;
+    }
+    // Whether an icon beside the labels shows: none with the editor open.
+    bool iconShown() const
+    {
+        for (const IconPixObject *icon : view->icons()->items()) {
+            if (icon->isVisible())
+                return true;
+        }
+        return false;
+    }
+    // The picture given the focus as Tab gives it.
+    void tabIntoPicture()
+    {
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        // As the window's only stop it has the focus already, given with
+        // the window.
+        view->graphicsView()->clearFocus();
+        view->graphicsView()->setFocus(Qt::TabFocusReason);
+        QVERIFY(view->graphicsView()->hasFocus());
+    }
+    void keys(const QString &names)
+    {
+        static const QMap<QString, Qt::Key> byName{{"Left", Qt::Key_Left},     {"Right", Qt::Key_Right},
+                                                   {"Up", Qt::Key_Up},         {"Down", Qt::Key_Down},
+                                                   {"Return", Qt::Key_Return}, {"Space", Qt::Key_Space}};
+        for (const QString &name : names.split(' ', Qt::SkipEmptyParts)) {
+            QVERIFY2(byName.contains(name), qPrintable(name));
+            QTest::keyClick(view->graphicsView(), byName.value(name));
+        }
+    }
+
     bool labelsAt(qreal opacity) const
     {
         for (int id : {int(LeftButton), int(MiddleButton), int(RightButton), int(Dpi)}) {
@@ -168,6 +227,7 @@ private slots:
     }
     void cleanup()
     {
+        window.reset();
         view.reset();
         fixture.reset();
         clean.reset();
@@ -479,6 +539,185 @@ private slots:
 
         SceneDriver::moveTo(view->graphicsView(), label->sceneBoundingRect().center());
         QTRY_COMPARE(view->outline(3)->pen(), view->outline(3)->hoverPen());
+    }
+
+    // By keyboard alone: Tab into the picture marks an input as the pointer
+    // would; the arrow keys move the mark to the next input that way.
+    void arrowsStepThroughTheInputs_data()
+    {
+        QTest::addColumn<int>("productId");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("marked");
+        QTest::newRow("starts at the top left") << 5 << "" << int(LeftButton);
+        QTest::newRow("down the left column") << 5 << "Down Down Down" << 5;
+        QTest::newRow("across at about the same height") << 5 << "Down Down Right" << 7;
+        QTest::newRow("along the top through the DPI") << 5 << "Right Right" << int(RightButton);
+        QTest::newRow("back along the top") << 5 << "Right Right Left" << int(Dpi);
+        QTest::newRow("to the foot of the right column and no further")
+            << 5 << "Right Right Down Down Down Down Down Down Down" << int(PitchForward);
+        QTest::newRow("nothing that way") << 5 << "Up Left" << int(LeftButton);
+        QTest::newRow("past the inputs a model lacks") << 20 << "Down Down" << 5;
+    }
+    void arrowsStepThroughTheInputs()
+    {
+        QFETCH(int, productId);
+        QFETCH(QString, keys);
+        QFETCH(int, marked);
+        makeView(productId);
+        tabIntoPicture();
+        this->keys(keys);
+        QCOMPARE(litInputs(), QList<int>{marked});
+        QCOMPARE(view->calloutLine(marked)->line()->pen().color().rgb(),
+                 QColor(productId == 20 ? Qt::white : QColor(255, 212, 0)).rgb());
+        QCOMPARE(view->mode(), int(MouseView::ShowAll));
+    }
+
+    // Return opens the marked input as a click on it does; in the editor the
+    // arrows go on over the outlines, and Return switches the editor where
+    // it is, but for the input it already shows.
+    void returnOpensTheMarkedInputAsAClick()
+    {
+        makeView(5);
+        tabIntoPicture();
+        keys("Down Return");
+        QCOMPARE(view->mode(), int(MouseView::QuickEditor));
+        QCOMPARE(view->selectedId(), int(MiddleButton));
+        QVERIFY(view->outline(MiddleButton)->isSelectedState());
+        QCOMPARE(CurrentPage::instance()->page, 3);
+        QCOMPARE(CurrentPage::instance()->buttonId, int(MiddleButton));
+        QTRY_COMPARE(view->pictureItem()->x(), -750.0);
+        QTRY_VERIFY(labelsAt(0));
+        QTRY_VERIFY(view->editor()->isVisible());
+        QVERIFY(view->graphicsView()->hasFocus());
+
+        keys("Down");
+        QCOMPARE(litInputs(), QList<int>{Oled});
+        QVERIFY(!iconShown());
+        keys("Return");
+        QCOMPARE(view->selectedId(), int(Oled));
+        QCOMPARE(CurrentPage::instance()->page, 1);
+        QVERIFY(!view->outline(MiddleButton)->isSelectedState());
+        QCOMPARE(view->pictureItem()->x(), -750.0);
+        keys("Space");
+        QCOMPARE(view->selectedId(), int(Oled));
+        QVERIFY(view->outline(Oled)->isSelectedState());
+
+        // Tab goes into the editor, and the picture's mark goes; Shift+Tab
+        // from its first widget comes back to the picture.
+        QTest::keyClick(view->graphicsView(), Qt::Key_Tab);
+        QVERIFY(view->graphicsView()->scene()->focusItem());
+        QCOMPARE(litInputs(), QList<int>{});
+        QVERIFY(!iconShown());
+        QWidget *back = WidgetDriver::child(view->editor(), "pushButton_backToAllView");
+        QCOMPARE(view->editor()->focusWidget(), back);
+        QTest::keyClick(view->graphicsView(), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(!view->graphicsView()->scene()->focusItem());
+        keys("Up");
+        QCOMPARE(litInputs(), QList<int>{MiddleButton});
+
+        // Back by the editor's own button, by keyboard: the picture again, the
+        // mark where it was.
+        QTest::keyClick(view->graphicsView(), Qt::Key_Tab);
+        QTest::keyClick(view->graphicsView(), Qt::Key_Space);
+        QCOMPARE(view->mode(), int(MouseView::ShowAll));
+        QVERIFY(view->graphicsView()->hasFocus());
+        QTRY_VERIFY(labelsAt(1));
+        QCOMPARE(litInputs(), QList<int>{MiddleButton});
+    }
+
+    // With the editor open, Tab goes from the picture through the editor's
+    // widgets, each once, and on to the window's next widget; Shift+Tab goes
+    // the same way back, by the picture.
+    void tabGoesThroughTheEditorAndOn_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::newRow("a button's layers") << int(MiddleButton);
+        QTest::newRow("another button's") << int(LeftButton);
+        QTest::newRow("DPI levels") << int(Dpi);
+        QTest::newRow("OLED") << int(Oled);
+    }
+    void tabGoesThroughTheEditorAndOn()
+    {
+        QFETCH(int, id);
+        makeView(5);
+        window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        auto *before = new QPushButton("before", window.get());
+        layout->addWidget(before);
+        view->setParent(window.get());
+        layout->addWidget(view.release());
+        auto *after = new QPushButton("after", window.get());
+        layout->addWidget(after);
+        auto *shown = qobject_cast<MouseView *>(layout->itemAt(1)->widget());
+        window->resize(1200, 900);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        before->setFocus(Qt::TabFocusReason);
+
+        QTest::keyClick(before, Qt::Key_Tab);
+        QVERIFY(shown->graphicsView()->hasFocus());
+        const std::optional<QPointF> onInput = SceneDriver::pointOn(shown->graphicsView(), shown->outline(id));
+        QVERIFY(onInput);
+        SceneDriver::click(shown->graphicsView(), *onInput);
+        QCOMPARE(shown->mode(), int(MouseView::QuickEditor));
+        QTRY_VERIFY(shown->editor()->isVisible());
+
+        QList<QWidget *> inEditor;
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() != after; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == shown->graphicsView()) {
+                QVERIFY(shown->graphicsView()->scene()->focusItem());
+                QVERIFY2(!inEditor.contains(shown->editor()->focusWidget()), "the editor's Tab went round");
+                inEditor << shown->editor()->focusWidget();
+            }
+        }
+        QCOMPARE(QApplication::focusWidget(), after);
+        QVERIFY(inEditor.size() > 1);
+        QCOMPARE(inEditor.first()->objectName(), QString("pushButton_backToAllView"));
+
+        // Back: each again (Save may have come up meanwhile, as DPI edits
+        // left are stored), then the picture, then the widget before it.
+        QList<QWidget *> backwards;
+        for (int presses = 0; presses < 30 && QApplication::focusWidget() != before; ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+            if (QApplication::focusWidget() != shown->graphicsView())
+                continue;
+            QWidget *in = shown->graphicsView()->scene()->focusItem() ? shown->editor()->focusWidget() : nullptr;
+            QVERIFY2(!backwards.contains(in), "Shift+Tab went round");
+            backwards << in;
+        }
+        QCOMPARE(QApplication::focusWidget(), before);
+        QCOMPARE(backwards.last(), nullptr);
+        for (QWidget *stop : qAsConst(inEditor))
+            QVERIFY2(backwards.contains(stop), qPrintable(stop->objectName()));
+    }
+
+    // A click gives the picture the focus without a mark; the first key
+    // shows it. The pointer passing over inputs leaves it, and it goes with
+    // the focus.
+    void markShowsOnlyForTheKeyboard()
+    {
+        makeView(5);
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view.get()));
+        SceneDriver::click(view->graphicsView(), QPointF(-150, -80));
+        QVERIFY(view->graphicsView()->hasFocus());
+        QCOMPARE(litInputs(), QList<int>{});
+        keys("Down");
+        QCOMPARE(litInputs(), QList<int>{LeftButton});
+        keys("Down");
+        QCOMPARE(litInputs(), QList<int>{MiddleButton});
+
+        SceneDriver::moveTo(view->graphicsView(), inside(3));
+        QTRY_VERIFY(lit(3));
+        SceneDriver::moveTo(view->graphicsView(), view->label(MiddleButton)->sceneBoundingRect().center());
+        SceneDriver::moveTo(view->graphicsView(), QPointF(-150, -80));
+        QTRY_VERIFY(!lit(3));
+        QCOMPARE(litInputs(), QList<int>{MiddleButton});
+
+        view->graphicsView()->clearFocus();
+        QCOMPARE(litInputs(), QList<int>{});
     }
 
     void tooTallKeepsTheSceneProportions()

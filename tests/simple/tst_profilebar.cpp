@@ -20,12 +20,14 @@
 #include "SimulatedMouse.h"
 #include "WidgetDriver.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,6 +102,12 @@ QStringList rowNames(ProfileArea &bar, bool visibleOnly)
             names << tile->name();
     }
     return names;
+}
+
+// Whether the tile shows the keyboard's focus.
+bool focusShown(const ProfileButton *tile)
+{
+    return tile->findChild<QFrame *>("frame_profile")->property("frame_style_focused") == QVariant("profile_button");
 }
 
 QString hint()
@@ -463,6 +471,122 @@ private slots:
         QCOMPARE(fixture.mouse()->subProfileIndex(), 255);
         QVERIFY(bar.tileOf(at("1"))->isSelected());
         QVERIFY(bar.tileOf(at("1"))->isActivated());
+    }
+
+    // By keyboard alone: the row is one Tab stop, between the active profile
+    // box and Create, that shows its focus; Left and Right step over the
+    // shown tiles without choosing; Return and Space choose as a click does,
+    // and the tile chosen is where Tab comes back to. A parent's toggle
+    // follows its tile and unfolds with Space.
+    void tilesByKeyboard()
+    {
+        build("0:Work 1:Game 1.0:Level 2:Music");
+        SimpleModel::instance()->setAutoSwitching(false);
+        ProfileArea bar;
+        bar.show();
+        bar.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&bar));
+        QSignalSpy clicked(&bar, &ProfileArea::profileClicked);
+        ProfileButton *work = bar.tileOf(at("0"));
+        ProfileButton *game = bar.tileOf(at("1"));
+        ProfileButton *level = bar.tileOf(at("1.0"));
+        ProfileButton *music = bar.tileOf(at("2"));
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(focused(), key, modifiers);
+        };
+        const auto marked = [&] {
+            QList<ProfileButton *> tiles;
+            for (ProfileButton *tile : bar.rowTiles()) {
+                if (focusShown(tile))
+                    tiles << tile;
+            }
+            return tiles;
+        };
+
+        auto *automatic = WidgetDriver::child(&bar, "pushButton_auto");
+        automatic->setFocus(Qt::TabFocusReason);
+        press(Qt::Key_Tab);
+        QVERIFY(work->isAncestorOf(focused()));
+        QCOMPARE(marked(), QList<ProfileButton *>{work});
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_create"));
+        QCOMPARE(marked(), QList<ProfileButton *>{});
+        // On round the window (the bar alone here), the row once.
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_manage"));
+        press(Qt::Key_Tab);
+        QCOMPARE(focused(), automatic);
+        press(Qt::Key_Tab);
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_create"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(marked(), QList<ProfileButton *>{work});
+
+        press(Qt::Key_Right);
+        QCOMPARE(marked(), QList<ProfileButton *>{game});
+        press(Qt::Key_Right);
+        QCOMPARE(marked(), QList<ProfileButton *>{music});
+        press(Qt::Key_Right);
+        QCOMPARE(marked(), QList<ProfileButton *>{music});
+        press(Qt::Key_Left);
+        QCOMPARE(marked(), QList<ProfileButton *>{game});
+        QCOMPARE(clicked.count(), 0);
+        press(Qt::Key_Return);
+        QVERIFY(clicked.count() > 0);
+        QCOMPARE(PackageCreator::instance()->currentProfile(), at("1"));
+        QCOMPARE(PackageCreator::instance()->activeProfile(), at("1"));
+        QVERIFY(game->isSelected());
+
+        // The toggle, then on to Create; Space unfolds, and Right reaches
+        // the sub-profile.
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_subProfiles"));
+        press(Qt::Key_Space);
+        QVERIFY(game->expanded());
+        QVERIFY(!level->isHidden());
+        press(Qt::Key_Right);
+        QCOMPARE(marked(), QList<ProfileButton *>{level});
+        press(Qt::Key_Space);
+        QCOMPARE(PackageCreator::instance()->currentProfile(), at("1.0"));
+
+        // Tab leaves the row and comes back to the tile chosen.
+        press(Qt::Key_Tab);
+        QCOMPARE(focused()->objectName(), QString("pushButton_create"));
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(marked(), QList<ProfileButton *>{level});
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focused(), automatic);
+    }
+
+    // Stepping past the part of a long row in sight scrolls the tile into
+    // sight, and the arrows follow.
+    void steppedTileScrollsIntoSight()
+    {
+        QString many;
+        for (int i = 0; i < 12; ++i)
+            many += QString(" %1:P%1").arg(i);
+        build(many);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *bar = new ProfileArea(&window);
+        layout->addWidget(bar);
+        window.resize(930, 102);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QTRY_VERIFY(WidgetDriver::child(bar, "pushButton_right")->isVisible());
+        auto *area = WidgetDriver::child<QScrollArea>(bar, "scrollArea");
+        const QList<ProfileButton *> row = bar->rowTiles();
+        row.at(1)->takeFocus(Qt::TabFocusReason);
+        for (int i = 1; i < row.size() - 1; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        ProfileButton *last = row.last();
+        QVERIFY(focusShown(last));
+        const QRect inView(last->mapTo(area->viewport(), QPoint()), last->size());
+        QVERIFY2(area->viewport()->rect().contains(inView), qPrintable(QString("%1,%2").arg(inView.x()).arg(inView.right())));
+        QVERIFY(WidgetDriver::child(bar, "pushButton_left")->isEnabled());
+        QVERIFY(!WidgetDriver::child(bar, "pushButton_right")->isEnabled());
     }
 
     // The bar makes its tiles as its window first shows, those of the first

@@ -333,6 +333,37 @@ private slots:
         QCOMPARE(left->shownLines(), QStringList{"Shoot"});
     }
 
+    // Tab round the window by keyboard alone: the picture and the row of
+    // tiles are one stop each, in the order they are seen, and nothing that
+    // shows no focus is a stop.
+    void tabGoesRoundTheWindowOnce()
+    {
+        ProfileFixture::build("0:Work 0.0:Level 1:Game 2:Music");
+        SimpleView view(nullptr, nullptr);
+        view.activateView();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        QWidget *first = QApplication::focusWidget();
+        QVERIFY(first);
+        QStringList stops;
+        for (int presses = 0; presses < 40; ++presses) {
+            QWidget *focused = QApplication::focusWidget();
+            stops << (focused->objectName().isEmpty() ? QString(focused->metaObject()->className())
+                                                      : focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        const int picture = stops.indexOf("QGraphicsView");
+        QVERIFY2(picture >= 0, qPrintable(stops.join(' ')));
+        QCOMPARE(stops.count("QGraphicsView"), 1);
+        QCOMPARE(stops.count("pushButton_image"), 1);
+        QVERIFY2(stops.indexOf("pushButton_auto") < stops.indexOf("pushButton_image")
+                     && stops.indexOf("pushButton_image") < stops.indexOf("pushButton_create"),
+                 qPrintable(stops.join(' ')));
+        QVERIFY2(!stops.contains("scrollArea") && !stops.contains("QScrollArea"), qPrintable(stops.join(' ')));
+    }
+
     // The picture's editor, and the switch to the expert view from it: the
     // expert view learns the button to show, and coming back (it asks for
     // nothing more) shows the picture again.
