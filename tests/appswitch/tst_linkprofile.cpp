@@ -8,6 +8,7 @@
 #include "FakeProcessTools.h"
 #include "FakeWindowSystem.h"
 #include "LinkProfile.h"
+#include "StoredLinkForms.h"
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
@@ -367,21 +368,16 @@ private slots:
     // letter case aside, whether stored bare or as a Windows or Unix path.
     void linkedProgramIsLeftOut_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("same case") << "Game.exe" << false;
-        QTest::newRow("other case") << "GAME.EXE" << false;
-        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << false;
-        QTest::newRow("Windows path, other case") << "C:\\GAMES\\game.EXE" << false;
-        QTest::newRow("Unix path") << "/home/u/Game.exe" << false;
-        QTest::newRow("another program") << "Games.exe" << true;
-        QTest::newRow("a folder of that name") << "C:\\Game.exe\\Run.exe" << true;
-        QTest::newRow("without its suffix") << "Game" << true;
+        addStoredLinkForms();
+        QTest::newRow("Windows path, other case") << "C:\\GAMES\\game.EXE" << true;
+        QTest::newRow("a folder of that name") << "C:\\Game.exe\\Run.exe" << false;
+        QTest::newRow("without its suffix") << "Game" << false;
     }
     void linkedProgramIsLeftOut()
     {
         QFETCH(QString, link);
-        QFETCH(bool, listed);
+        QFETCH(bool, same);
+        const bool listed = !same;
         desktop->addApp(1, 11, program("Game.exe"));
         desktop->addApp(2, 12, program("Calculator.exe"));
         LinkProfile dialog(nullptr, {link}, "Work", "v");

@@ -15,6 +15,7 @@
 #include "ProcessStateGuard.h"
 #include "ProfileData.h"
 #include "SampleModel.h"
+#include "StoredLinkForms.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -352,18 +353,13 @@ private slots:
     // whatever name the chip shows.
     void linkDialogLeavesOutLinkedPrograms_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("listed");
-        QTest::newRow("same case") << "Game.exe" << false;
-        QTest::newRow("other case") << "GAME.EXE" << false;
-        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << false;
-        QTest::newRow("Unix path") << "/home/u/Game.exe" << false;
-        QTest::newRow("another program") << "Games.exe" << true;
+        addStoredLinkForms();
     }
     void linkDialogLeavesOutLinkedPrograms()
     {
         QFETCH(QString, link);
-        QFETCH(bool, listed);
+        QFETCH(bool, same);
+        const bool listed = !same;
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         DetectorFixture<FakeWindowSystem, FakeProcessTools> desktop(folder.filePath("settings.ini"));

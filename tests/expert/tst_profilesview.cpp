@@ -25,6 +25,7 @@
 #include "Settings.h"
 #include "SimpleModel.h"
 #include "SimulatedMouse.h"
+#include "StoredLinkForms.h"
 #include "TreeHeaderItem.h"
 #include "WidgetDriver.h"
 
@@ -734,13 +735,7 @@ private slots:
     // new profile alone.
     void linkingAProgramAnotherProfileStoresInAnotherForm_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("same");
-        QTest::newRow("same case") << "Game.exe" << true;
-        QTest::newRow("other case") << "GAME.EXE" << true;
-        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
-        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
-        QTest::newRow("another program") << "Games.exe" << false;
+        addStoredLinkForms();
     }
     void linkingAProgramAnotherProfileStoresInAnotherForm()
     {

@@ -13,6 +13,7 @@
 #include "LinkedAppsSimple.h"
 #include "ProcessStateGuard.h"
 #include "ProfileFixture.h"
+#include "StoredLinkForms.h"
 #include "WidgetDriver.h"
 
 #include <QCheckBox>
@@ -209,13 +210,7 @@ private slots:
     // first, "Yes, replace the link" taking the stored link away on saving.
     void storedLinkFormsOfTheOpenProgram_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("same");
-        QTest::newRow("same case") << "Game.exe" << true;
-        QTest::newRow("other case") << "GAME.EXE" << true;
-        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
-        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
-        QTest::newRow("another program") << "Games.exe" << false;
+        addStoredLinkForms();
     }
     void storedLinkFormsOfTheOpenProgram()
     {

@@ -17,6 +17,7 @@
 #include "ProfileTileOrder.h"
 #include "ProfileTileStyle.h"
 #include "ProgramFolder.h"
+#include "StoredLinkForms.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -402,31 +403,25 @@ private slots:
     // a replaced link takes that stored link away.
     void linkOwnerByFileName_data()
     {
-        QTest::addColumn<QString>("link");
-        QTest::addColumn<bool>("owned");
-        QTest::newRow("same case") << "Game.exe" << true;
-        QTest::newRow("other case") << "GAME.EXE" << true;
-        QTest::newRow("Windows path") << "C:\\Program Files\\Game\\Game.exe" << true;
-        QTest::newRow("Unix path") << "/home/u/Game.exe" << true;
-        QTest::newRow("another program") << "Games.exe" << false;
+        addStoredLinkForms();
         QTest::newRow("a folder of that name") << "/opt/Game.exe/run" << false;
     }
     void linkOwnerByFileName()
     {
         QFETCH(QString, link);
-        QFETCH(bool, owned);
+        QFETCH(bool, same);
         build("0:Desktop 1:Games");
         at("1")->linkedAppPaths = QStringList{"x.exe", link};
         at("1")->linkedAppNames = QStringList{"X", "Shouty"};
         const ProfileDialogRules::LinkOwners owners =
             ProfileDialogRules::linkOwners("Game.exe", PackageCreator::instance()->profiles(), at("0"));
-        QCOMPARE(owners.count, owned ? 1 : 0);
-        QCOMPARE(owners.last, owned ? at("1") : nullptr);
-        QCOMPARE(owners.storedName, owned ? QString("Shouty") : QString());
+        QCOMPARE(owners.count, same ? 1 : 0);
+        QCOMPARE(owners.last, same ? at("1") : nullptr);
+        QCOMPARE(owners.storedName, same ? QString("Shouty") : QString());
 
         removeReplacedLinks({{at("1"), "Game.exe"}});
-        QCOMPARE(at("1")->linkedAppPaths, owned ? QStringList{"x.exe"} : QStringList({"x.exe", link}));
-        QCOMPARE(at("1")->linkedAppNames, owned ? QStringList{"X"} : QStringList({"X", "Shouty"}));
+        QCOMPARE(at("1")->linkedAppPaths, same ? QStringList{"x.exe"} : QStringList({"x.exe", link}));
+        QCOMPARE(at("1")->linkedAppNames, same ? QStringList{"X"} : QStringList({"X", "Shouty"}));
     }
 
     // ---------------------------------------------------------------- logo storage
