@@ -2,6 +2,7 @@
 
 #include "MenuItemView.h"
 #include "PlantedFaults.h"
+#include "SceneWindow.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -74,14 +75,14 @@ void MenuList::setPopupWidth(int width)
 
 void MenuList::showAt(const QPoint &globalPos)
 {
-    // Without a window of ours in front (a click into an inactive window can
-    // come before its activation) the screen under the point sets the limit.
     QScreen *screen = QGuiApplication::screenAt(globalPos);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
-    const QWidget *active = QApplication::activeWindow();
-    const int room = (active ? active->height() : available.height()) - 100;
+    // Without a window of ours under it (a click into an inactive window can
+    // come before its activation) the screen under the point sets the limit.
+    const QWidget *over = windowOpenedOver(globalPos);
+    const int room = (over ? over->height() : available.height()) - 100;
     const int needed = model->rowCount() * rowHeight + 10;
     const int height = qMin(needed, room);
     // Until the list has been laid out at its new size it would ask for a
@@ -98,6 +99,21 @@ void MenuList::showAt(const QPoint &globalPos)
     activateWindow();
     list->setFocus();
     emit visibilityChanged(true);
+}
+
+const QWidget *MenuList::windowOpenedOver(const QPoint &globalPos) const
+{
+    // The toolkit's active window is not asked first: a notice that came and
+    // went can stay the active one, hidden, and would squeeze the menu to its
+    // own small height.
+    const auto shown = [this](const QWidget *window) { return window && window != this && window->isVisible(); };
+    if (QWidget *owner = parentWidget(); owner && shown(SceneWindow::windowOver(owner)))
+        return SceneWindow::windowOver(owner);
+    if (const QWidget *under = QApplication::topLevelAt(globalPos); shown(under))
+        return under;
+    if (const QWidget *active = QApplication::activeWindow(); shown(active))
+        return active;
+    return nullptr;
 }
 
 void MenuList::markFirstItem()

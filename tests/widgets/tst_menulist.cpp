@@ -89,6 +89,32 @@ private slots:
         QCOMPARE(log.events, QStringList{"shown"});
     }
 
+    // A small window that came and went (a notice) may stay the toolkit's
+    // active window, hidden, as a window manager left it; the menu goes by
+    // the window it opens over: its owner's, else the one under it.
+    void heightFollowsTheWindowItOpensOver_data()
+    {
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("owned by the window") << true;
+        QTest::newRow("over the window") << false;
+    }
+    void heightFollowsTheWindowItOpensOver()
+    {
+        QFETCH(bool, owned);
+        QWidget window;
+        window.setGeometry(50, 50, 300, 500);
+        QVERIFY(showActive(window));
+        QWidget notice;
+        notice.setGeometry(400, 50, 200, 60);
+        QVERIFY(showActive(notice));
+        notice.hide();
+        QApplication::setActiveWindow(&notice);
+        QCOMPARE(QApplication::activeWindow(), &notice);
+        MenuList menu(rows(40), owned ? &window : nullptr);
+        menu.showAt(window.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(menu.height(), 500 - 100);
+    }
+
     void menuStaysOnScreen_data()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
