@@ -36,8 +36,16 @@ MenuList::MenuList(const QStringList &items, QWidget *parent)
                                        "QListView::item { color: #3f3f3f; background-color: #b2afaf; "
                                        "height: %1px; padding-left: 10px; }"
                                        "QListView::item:hover { height: %1px; color: #373737; "
+                                       "background-color: #ffda00; padding-left: 10px; }"
+                                       // The keys' row, lit as the pointer's, without
+                                       // the style's focus frame over it.
+                                       "QListView { outline: none; }"
+                                       "QListView::item:focus { height: %1px; color: #373737; "
                                        "background-color: #ffda00; padding-left: 10px; }")
                             .arg(rowHeight));
+    // The keys go on from the row the pointer is on.
+    list->setMouseTracking(true);
+    connect(list, &MenuItemView::entered, list, &MenuItemView::setCurrentIndex);
     connect(list, &MenuItemView::focusOutHide, this, &MenuList::hide);
     connect(list, &MenuItemView::clicked, this, [this](const QModelIndex &index) {
         R7_PLANT("menu-list-click", longSleep);
@@ -94,6 +102,9 @@ void MenuList::showAt(const QPoint &globalPos)
     const QRect shown = geometry();
     move(qMax(available.left(), qMin(shown.x(), available.x() + available.width() - shown.width())),
          qMax(available.top(), qMin(shown.y(), available.y() + available.height() - shown.height())));
+    // Each time from the first row, not from where the last choice left it.
+    list->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
+    list->scrollToTop();
     focusBefore.remember(this);
     show();
     activateWindow();
@@ -119,7 +130,7 @@ const QWidget *MenuList::windowOpenedOver(const QPoint &globalPos) const
 void MenuList::markFirstItem()
 {
     list->setStyleSheet(list->styleSheet() + "QListView::item:selected:!hover { border-bottom : 1px solid #7F7D7D; }");
-    list->setCurrentIndex(model->index(0, 0));
+    list->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 void MenuList::hide()

@@ -13,7 +13,9 @@ class QStandardItemModel;
 // Escape, on focus loss and through hide(), always announcing
 // visibilityChanged(false) before it goes. After a choice or Escape the
 // keyboard focus goes back to the widget that had it when the menu opened;
-// after a focus loss it stays where the user put it.
+// after a focus loss it stays where the user put it. It opens on its first
+// row, lit as a row under the pointer is; the arrows move it, Return or
+// Enter chooses it.
 class MenuList : public QWidget
 {
     Q_OBJECT
