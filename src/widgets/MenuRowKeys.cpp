@@ -11,29 +11,18 @@ MenuRowKeys::MenuRowKeys(QWidget *menu)
 {
     // A switch or a button in the menu may hold the keyboard focus, and the
     // keys go to it first.
-    watch(menu);
+    menu->installEventFilter(this);
     for (QWidget *child : menu->findChildren<QWidget *>())
-        watch(child);
-}
-
-void MenuRowKeys::watch(QWidget *widget)
-{
-    // Installing twice would not filter twice, but keeps the order tidy.
-    widget->removeEventFilter(this);
-    widget->installEventFilter(this);
+        child->installEventFilter(this);
 }
 
 void MenuRowKeys::addRow(QWidget *row, std::function<void()> choose, QWidget *lit)
 {
     m_rows.append({row, lit ? lit : row, std::move(choose)});
-    watch(row);
+    // Watched once however often installed.
+    row->installEventFilter(this);
     if (lit)
-        watch(lit);
-}
-
-QWidget *MenuRowKeys::current() const
-{
-    return m_current >= 0 ? m_rows.at(m_current).widget.data() : nullptr;
+        lit->installEventFilter(this);
 }
 
 bool MenuRowKeys::reachable(int index) const

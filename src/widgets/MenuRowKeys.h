@@ -37,9 +37,6 @@ public:
     // when null.
     void addRow(QWidget *row, std::function<void()> choose, QWidget *lit = nullptr);
 
-    // The highlighted row; null when none.
-    QWidget *current() const;
-
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -58,7 +55,6 @@ private:
     void setCurrent(int index);
     void light(int index, bool on);
     bool handleKey(int key);
-    void watch(QWidget *widget);
 
     QWidget *m_menu;
     QVector<Row> m_rows;
