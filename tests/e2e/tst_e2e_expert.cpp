@@ -978,6 +978,8 @@ private slots:
                     if (label->isVisible() && label->isEnabled())
                         items << item;
                 }
+                // The public channel's menu has no switch row.
+                QVERIFY(!WidgetDriver::child<QLabel>(menu, "label_AutoCheckFirmware")->isVisible());
                 if (WidgetDriver::child<QLabel>(menu, "label_Quit")->isVisible())
                     items << MainMenu::quitItem;
                 rows = int(items.size());
