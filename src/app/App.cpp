@@ -18,6 +18,7 @@
 #include "ProcessTools.h"
 #include "QuitOnSignal.h"
 #include "ReadTextFile.h"
+#include "ReturnPressesButtons.h"
 #include "SWUpdate.h"
 #include "SessionDesktop.h"
 #include "SettingsFile.h"
@@ -163,6 +164,7 @@ App::App(int &argc, char **argv)
 
     expertView = new ExpertView(nullptr, swUpdate);
     simpleView = new SimpleView(nullptr, swUpdate);
+    installEventFilter(new ReturnPressesButtons({expertView, simpleView}, this));
     updateStyles();
 
     connect(expertView, &ExpertView::toSimpleView, this, &App::switchActiveView);

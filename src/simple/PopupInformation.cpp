@@ -4,6 +4,7 @@
 #include "DlgMessageBox.h"
 #include "FWUpdate.h"
 #include "ItemLabelClickable.h"
+#include "MenuRowKeys.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PopupTexts.h"
@@ -74,6 +75,19 @@ PopupInformation::PopupInformation(QWidget *parent, SWUpdate *swUpdate)
     connect(ui->whats_new, &ItemLabelClickable::clicked, this, [this] { openArticle(m_releaseNotesUrl); });
     connect(ui->user_guides, &ItemLabelClickable::clicked, this, [this] { openArticle(introductionUrl); });
     connect(ui->horizontalSlider_hints, &QSlider::valueChanged, this, &PopupInformation::hintsToggled);
+
+    // The keyboard's way through the items, as they stand: the hints row
+    // turns its switch, the notice's row presses Update.
+    auto *keys = new MenuRowKeys(this);
+    for (ItemLabelClickable *item : {ui->whats_new, ui->check_updates, ui->user_guides})
+        keys->addRow(item, [item] { emit item->clicked(); });
+    keys->addRow(
+        ui->frame_hints,
+        [this] { ui->horizontalSlider_hints->setValue(ui->horizontalSlider_hints->value() > 0 ? 0 : 1); },
+        ui->label_hints);
+    keys->addRow(m_quit, [this] { emit m_quit->clicked(); });
+    keys->addRow(
+        ui->widget_has_updates, [this] { ui->update->click(); }, ui->update);
 
     // A fresh install or upgrade turns the hints back on, and stores that.
     QSettings settings(SettingsFile::path(), QSettings::IniFormat);

@@ -5,7 +5,8 @@
 // program update (which wins) or a required firmware update with its Update
 // button; once the program's update is gone
 // (started, or no longer offered), a required firmware update shows again. Each item closes the pop-up before
-// it acts. The two update flags last as long as the pop-up.
+// it acts. The two update flags last as long as the pop-up. Up, Down and
+// Return work the items, the hints switch and Update as clicks do.
 
 #include <QPointer>
 #include <QString>

@@ -7,6 +7,7 @@
 #include "DlgYesNo.h"
 #include "ForceCalibration.h"
 #include "ItemMousePercentage.h"
+#include "MenuRowKeys.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
 #include "PopupTexts.h"
@@ -28,6 +29,9 @@ PopupMouse::PopupMouse(QWidget *parent)
     connect(ui->clear_settings, &ItemLabelClickable::clicked, this, &PopupMouse::resetMouse);
     connect(ui->calibrateForce, &ItemLabelClickable::clicked, this, &PopupMouse::openForceCalibration);
     connect(ui->calibrateAngles, &ItemLabelClickable::clicked, this, &PopupMouse::openTiltCalibration);
+    auto *keys = new MenuRowKeys(this);
+    for (ItemLabelClickable *item : {ui->save_to_flash, ui->clear_settings, ui->calibrateForce, ui->calibrateAngles})
+        keys->addRow(item, [item] { emit item->clicked(); });
 }
 
 PopupMouse::~PopupMouse() = default;

@@ -2,7 +2,8 @@
 // The simple view's mouse pop-up: how much of the mouse's memory the
 // profiles fill, storing the profiles in the mouse's flash memory, resetting
 // that memory, and the force and tilt calibrations. Each item closes the
-// pop-up before it acts; its messages go to the pop-up's own dialogs.
+// pop-up before it acts; its messages go to the pop-up's own dialogs. Up,
+// Down and Return work the items as clicks do.
 //
 // A mouse counts as connected while the device object's wait state is not 0:
 // the device object keeps the last model's id after an unplug, so the id

@@ -1,5 +1,6 @@
 #include "MainMenu.h"
 
+#include "MenuRowKeys.h"
 #include "MouseFunctions.h"
 #include "SettingsFile.h"
 #include "StyleToggleSlider.h"
@@ -10,6 +11,7 @@
 #include <QDebug>
 #include <QMouseEvent>
 #include <QSettings>
+#include <QSlider>
 
 MainMenu::MainMenu(QWidget *parent)
     : QWidget(parent)
@@ -40,6 +42,24 @@ MainMenu::MainMenu(QWidget *parent)
     ui->verticalLayout_2->addWidget(m_quit);
     m_items.insert(quitItem, m_quit);
     ui->verticalLayout_2->setAlignment(ui->horizontalLayout, Qt::AlignLeft);
+
+    // The keyboard's way through the rows, in the order they stand. The
+    // switch's row chooses nothing when clicked; its key turns the switch,
+    // as a click on the switch does, and its label lights up then.
+    auto *keys = new MenuRowKeys(this);
+    for (QLabel *row : rows) {
+        if (row != ui->label_AutoCheckFirmware)
+            keys->addRow(row, [this, row] { choose(row); });
+    }
+    keys->addRow(ui->label_AutoCheckFirmware, [this] {
+        QSlider *toggle = ui->horizontalSlider_fw;
+        toggle->setValue(toggle->value() == 1 ? 0 : 1);
+    });
+    keys->addRow(m_quit, [this] { choose(m_quit); });
+    ui->label_AutoCheckFirmware->setStyleSheet(
+        ui->label_AutoCheckFirmware->styleSheet()
+        + QStringLiteral("QLabel[%1=\"true\"] { color: #373737; background-color: #ffda00; }")
+              .arg(MenuRowKeys::currentProperty));
 
     setLayoutMode(0);
     styleToggleSlider(ui->horizontalSlider_fw, m_mouse->firmwareCheckEnabled());
@@ -95,10 +115,15 @@ bool MainMenu::eventFilter(QObject *watched, QEvent *event)
         auto *label = qobject_cast<QLabel *>(watched);
         if (release->button() == Qt::LeftButton && label && label->isEnabled()
             && label->rect().contains(release->pos())) {
-            hide();
-            emit itemSelected(m_items.key(label, 0));
+            choose(label);
             return true;
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void MainMenu::choose(QLabel *row)
+{
+    hide();
+    emit itemSelected(m_items.key(row, 0));
 }

@@ -5,7 +5,10 @@
 // (itemSelected: 0 the heading, 1 to 10 the entries in order, 11 the
 // firmware-check row, quitItem "Quit"); the view carries the entry out. The switch is
 // handled here: it sets the device object's firmware check and writes
-// "AllowAnyFirmware".
+// "AllowAnyFirmware". Up and Down move a highlight over the rows that are
+// shown and enabled, from the first one each time the menu opens; Return
+// chooses the highlighted row as a click does, and turns the switch on its
+// row.
 
 #include <QMap>
 #include <QWidget>
@@ -51,6 +54,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // What a click on the row does: the menu hides and reports the row.
+    void choose(QLabel *row);
+
     std::unique_ptr<Ui::MainMenu> ui;
     QMap<int, QLabel *> m_items;
     MouseFunctions *m_mouse;

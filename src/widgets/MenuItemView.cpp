@@ -8,3 +8,8 @@ void MenuItemView::focusOutEvent(QFocusEvent *)
 {
     emit focusOutHide();
 }
+
+QItemSelectionModel::SelectionFlags MenuItemView::selectionCommand(const QModelIndex &, const QEvent *) const
+{
+    return QItemSelectionModel::NoUpdate;
+}

@@ -2,6 +2,7 @@
 
 #include "MenuItemView.h"
 #include "PlantedFaults.h"
+#include "SceneWindow.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -35,8 +36,16 @@ MenuList::MenuList(const QStringList &items, QWidget *parent)
                                        "QListView::item { color: #3f3f3f; background-color: #b2afaf; "
                                        "height: %1px; padding-left: 10px; }"
                                        "QListView::item:hover { height: %1px; color: #373737; "
+                                       "background-color: #ffda00; padding-left: 10px; }"
+                                       // The keys' row, lit as the pointer's, without
+                                       // the style's focus frame over it.
+                                       "QListView { outline: none; }"
+                                       "QListView::item:focus { height: %1px; color: #373737; "
                                        "background-color: #ffda00; padding-left: 10px; }")
                             .arg(rowHeight));
+    // The keys go on from the row the pointer is on.
+    list->setMouseTracking(true);
+    connect(list, &MenuItemView::entered, list, &MenuItemView::setCurrentIndex);
     connect(list, &MenuItemView::focusOutHide, this, &MenuList::hide);
     connect(list, &MenuItemView::clicked, this, [this](const QModelIndex &index) {
         R7_PLANT("menu-list-click", longSleep);
@@ -74,14 +83,14 @@ void MenuList::setPopupWidth(int width)
 
 void MenuList::showAt(const QPoint &globalPos)
 {
-    // Without a window of ours in front (a click into an inactive window can
-    // come before its activation) the screen under the point sets the limit.
     QScreen *screen = QGuiApplication::screenAt(globalPos);
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     const QRect available = screen->availableGeometry();
-    const QWidget *active = QApplication::activeWindow();
-    const int room = (active ? active->height() : available.height()) - 100;
+    // Without a window of ours under it (a click into an inactive window can
+    // come before its activation) the screen under the point sets the limit.
+    const QWidget *over = windowOpenedOver(globalPos);
+    const int room = (over ? over->height() : available.height()) - 100;
     const int needed = model->rowCount() * rowHeight + 10;
     const int height = qMin(needed, room);
     // Until the list has been laid out at its new size it would ask for a
@@ -93,6 +102,9 @@ void MenuList::showAt(const QPoint &globalPos)
     const QRect shown = geometry();
     move(qMax(available.left(), qMin(shown.x(), available.x() + available.width() - shown.width())),
          qMax(available.top(), qMin(shown.y(), available.y() + available.height() - shown.height())));
+    // Each time from the first row, not from where the last choice left it.
+    list->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::NoUpdate);
+    list->scrollToTop();
     focusBefore.remember(this);
     show();
     activateWindow();
@@ -100,10 +112,25 @@ void MenuList::showAt(const QPoint &globalPos)
     emit visibilityChanged(true);
 }
 
+const QWidget *MenuList::windowOpenedOver(const QPoint &globalPos) const
+{
+    // The toolkit's active window is not asked first: a notice that came and
+    // went can stay the active one, hidden, and would squeeze the menu to its
+    // own small height.
+    const auto shown = [this](const QWidget *window) { return window && window != this && window->isVisible(); };
+    if (QWidget *owner = parentWidget(); owner && shown(SceneWindow::windowOver(owner)))
+        return SceneWindow::windowOver(owner);
+    if (const QWidget *under = QApplication::topLevelAt(globalPos); shown(under))
+        return under;
+    if (const QWidget *active = QApplication::activeWindow(); shown(active))
+        return active;
+    return nullptr;
+}
+
 void MenuList::markFirstItem()
 {
     list->setStyleSheet(list->styleSheet() + "QListView::item:selected:!hover { border-bottom : 1px solid #7F7D7D; }");
-    list->setCurrentIndex(model->index(0, 0));
+    list->selectionModel()->setCurrentIndex(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
 }
 
 void MenuList::hide()

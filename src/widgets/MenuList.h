@@ -13,7 +13,9 @@ class QStandardItemModel;
 // Escape, on focus loss and through hide(), always announcing
 // visibilityChanged(false) before it goes. After a choice or Escape the
 // keyboard focus goes back to the widget that had it when the menu opened;
-// after a focus loss it stays where the user put it.
+// after a focus loss it stays where the user put it. It opens on its first
+// row, lit as a row under the pointer is; the arrows move it, Return or
+// Enter chooses it.
 class MenuList : public QWidget
 {
     Q_OBJECT
@@ -23,7 +25,8 @@ public:
     ~MenuList() override;
 
     void setPopupWidth(int width);
-    // Shows the menu with its top-left corner at globalPos, kept on the screen.
+    // Shows the menu with its top-left corner at globalPos, kept on the
+    // screen, no higher than the window it opens over less 100.
     void showAt(const QPoint &globalPos);
     // Lets the first row stand as a heading with a line under it.
     void markFirstItem();
@@ -40,6 +43,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The shown window the menu opens over, by which its height is limited:
+    // its owner's window, else the window under globalPos, else the active
+    // window; null when there is none.
+    const QWidget *windowOpenedOver(const QPoint &globalPos) const;
     void choose(int row);
     // Hides the menu and gives the focus back to where it was at showAt.
     void closeAndRefocus();

@@ -8,12 +8,13 @@ void PopupFocus::remember(const QWidget *popup)
     m_widget = focused && focused->window() != popup->window() ? focused : nullptr;
 }
 
-void PopupFocus::giveBack()
+bool PopupFocus::giveBack()
 {
     QWidget *widget = m_widget;
     m_widget = nullptr;
     if (!widget || !widget->isVisible())
-        return;
+        return false;
     widget->window()->activateWindow();
     widget->setFocus(Qt::PopupFocusReason);
+    return true;
 }

@@ -22,8 +22,9 @@ public:
     // window.
     void remember(const QWidget *popup);
     // Activates the noted widget's window and gives it the focus; nothing
-    // when it went or is hidden. Forgets it either way.
-    void giveBack();
+    // when it went or is hidden. Forgets it either way. True when it gave
+    // the focus back.
+    bool giveBack();
 
 private:
     QPointer<QWidget> m_widget;

@@ -24,10 +24,12 @@
 #include "MainMenu.h"
 #include "MapWidget.h"
 #include "Mappings.h"
+#include "MenuKeys.h"
 #include "MenuListDriver.h"
 #include "OutputBar.h"
 #include "PackageCreator.h"
 #include "PickerList.h"
+#include "QuitCheck.h"
 #include "Profile.h"
 #include "ProfileData.h"
 #include "ProfileScroller.h"
@@ -37,12 +39,14 @@
 #include "SimulatedMouse.h"
 #include "TimeBounds.h"
 #include "TummyButton.h"
+#include "UrlRecorder.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
@@ -53,6 +57,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QStandardPaths>
 #include <QStyle>
@@ -900,6 +905,139 @@ private slots:
 
     // 8. Quitting while a DPI field is being edited: the edit ends as the
     // window goes, and what it changes must find the window still whole.
+    // 7b. Each row of each menu chosen by keys, from the first row each
+    // time: the menu opened (the main menu and the profile header's menu
+    // with Return on their focused buttons, a tab's with the keyboard's
+    // menu request), Down as often as the row lies below the first, Return.
+    // What the choice opens is cancelled; the main menu's "Quit", last,
+    // ends the program's loop.
+    void keysChooseEachRow_data()
+    {
+        QTest::addColumn<QString>("popup");
+        for (const char *popup :
+             {"profile tab's menu", "profile header's menu", "card's menu", "active-profile list", "main menu"})
+            QTest::newRow(popup) << QString(popup);
+    }
+    void keysChooseEachRow()
+    {
+        if (!run)
+            QSKIP("the child's run");
+        QFETCH(QString, popup);
+        UrlRecorder articles;
+        QDesktopServices::setUrlHandler("https", &articles, "open");
+        const auto noRecorder = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+        const QString activeBefore = view()->activeProfileBox()->currentText();
+        const auto press = [this](QWidget *window, const char *button) {
+            auto *shown = WidgetDriver::child<QPushButton>(window, button);
+            if (!shown)
+                return false;
+            shown->setFocus();
+            return QTest::qWaitFor([shown] { return shown->hasFocus(); }) && WidgetDriver::pressKeys("Return");
+        };
+        // Down to the row, a picture of the third row lit, then Return.
+        const auto chooseByKeys = [this, &popup](int row) {
+            if (!WidgetDriver::pressKeys(keysToRow(row).section(' ', 0, -2)))
+                return false;
+            if (row == 2)
+                shot(QStringLiteral("7b-%1-third-row").arg(popup).replace(' ', '-').remove('\''));
+            return WidgetDriver::pressKeys("Return");
+        };
+        int rows = 1;
+        for (int row = 0; row < rows; ++row) {
+            view()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view()));
+            DialogCloser closer;
+            QString chosen;
+            QString expected;
+            if (popup == "active-profile list") {
+                ComboBox *box = view()->activeProfileBox();
+                click(box);
+                auto *list = box->findChild<ComboItemView *>();
+                QVERIFY(list);
+                TRY_VERIFY(list->window()->isVisible());
+                TRY_COMPARE(QGuiApplication::focusWindow(), list->window()->windowHandle());
+                rows = list->model()->rowCount();
+                QSignalSpy selected(box, &ComboBox::selected);
+                QVERIFY(chooseByKeys(row));
+                TRY_VERIFY(!list->window()->isVisible());
+                chosen = selected.isEmpty() ? QString() : QString::number(selected.last().at(0).toInt());
+                expected = QString::number(row);
+            } else if (popup == "main menu") {
+                QVERIFY(press(view(), "pushButton_mainMenu"));
+                auto *menu = view()->findChild<MainMenu *>();
+                QVERIFY(menu);
+                TRY_VERIFY(menu->isVisible());
+                // The rows a user can choose, top to bottom, each with its item.
+                QList<int> items;
+                const char *names[] = {"label_Options",         "label_SaveToMouseFlash",      "label_ExportToFile",
+                                       "label_ImportFromFile",  "label_ClearAndResetSettings", "label_CalibrateAngles",
+                                       "label_CalibrateForces", "label_CheckForUpdates",       "label_ViewVideos",
+                                       "label_WhatsNew",        "label_UploadFirmware"};
+                for (int item = 0; item < int(std::size(names)); ++item) {
+                    const QLabel *label = WidgetDriver::child<QLabel>(menu, names[item]);
+                    if (label->isVisible() && label->isEnabled())
+                        items << item;
+                }
+                // The public channel's menu has no switch row.
+                QVERIFY(!WidgetDriver::child<QLabel>(menu, "label_AutoCheckFirmware")->isVisible());
+                if (WidgetDriver::child<QLabel>(menu, "label_Quit")->isVisible())
+                    items << MainMenu::quitItem;
+                rows = int(items.size());
+                if (row == 0)
+                    shot("7b-main-menu-by-keys");
+                QSignalSpy selected(menu, &MainMenu::itemSelected);
+                if (items.at(row) == MainMenu::quitItem)
+                    QVERIFY(QuitCheck::endsTheEventLoop([&] { QVERIFY(chooseByKeys(row)); }));
+                else
+                    QVERIFY(chooseByKeys(row));
+                chosen = selected.isEmpty() ? QString() : QString::number(selected.first().at(0).toInt());
+                expected = QString::number(items.at(row));
+            } else {
+                MenuList *menu = nullptr;
+                if (popup == "profile tab's menu") {
+                    TummyButton *tab = strip()->buttons().value(0);
+                    QVERIFY(tab);
+                    tab->setFocus();
+                    const QPoint at = tab->rect().center();
+                    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, tab->mapToGlobal(at));
+                    QApplication::sendEvent(tab, &request);
+                    menu = tree()->profileMenu();
+                } else if (popup == "profile header's menu") {
+                    click(strip()->globalButton());
+                    QVERIFY(press(tree(), "pushButton_profileMenu"));
+                    menu = tree()->profileMenu();
+                } else {
+                    click(strip()->globalButton());
+                    QVERIFY(WidgetDriver::click(view(), "pushButton_mappings"));
+                    MapWidget *card = buttonCard(tree()->globalPage()->mappings(), 0);
+                    QVERIFY(card);
+                    TRY_VERIFY(card->isVisible());
+                    QVERIFY(press(card, "pushButton_menu"));
+                    menu = card->findChild<MenuList *>("cardMenu");
+                }
+                QVERIFY(menu);
+                TRY_VERIFY(menu->isVisible());
+                TRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+                const QStringList texts = MenuListDriver::rows(menu);
+                rows = int(texts.size());
+                QSignalSpy selected(menu, &MenuList::itemSelected);
+                QVERIFY(chooseByKeys(row));
+                chosen = selected.isEmpty() ? QString() : texts.value(selected.first().at(0).toInt());
+                expected = texts.at(row);
+            }
+            closer.finish();
+            QVERIFY2(chosen == expected, qPrintable(QStringLiteral("row %1: %2 chosen, not %3; closed: %4")
+                                                        .arg(row)
+                                                        .arg(chosen, expected, closer.closed.join(", "))));
+        }
+        if (popup == "active-profile list") {
+            // Back to the entry it had.
+            const int entry = view()->activeProfileBox()->findText(activeBefore);
+            QVERIFY(entry >= 0);
+            chooseActiveEntry(entry);
+        }
+    }
+
     // 9. The mouse unplugged and plugged in again while the profile menu's
     // Delete asks: the connection brings the settings page's profile tree
     // in line with the model under the question, and Yes deletes the

@@ -14,8 +14,10 @@
 #include "DpiItem.h"
 #include "LineObject.h"
 #include "ExpertView.h"
+#include "ItemLabelClickable.h"
 #include "MapWidget.h"
 #include "Mappings.h"
+#include "MenuKeys.h"
 #include "ModelSnapshot.h"
 #include "MouseFunctions.h"
 #include "MouseSceneLayout.h"
@@ -29,18 +31,21 @@
 #include "ProfileButton.h"
 #include "ProfilesView.h"
 #include "QuickConfig.h"
+#include "QuitCheck.h"
 #include "SceneDriver.h"
 #include "SettingsFile.h"
 #include "SimpleModel.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
 #include "TextGraphicsItem.h"
+#include "UrlRecorder.h"
 #include "WidgetDriver.h"
 #include "WorkingFile.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QDesktopServices>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsView>
@@ -50,6 +55,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QSlider>
 #include <QTimer>
 #include <QtTest>
 
@@ -674,6 +680,111 @@ private slots:
         QCOMPARE(activeName(bar()), activeBefore);
         QCOMPARE(PackageCreator::instance()->package(), modelBefore);
         QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    // Each row of each menu chosen by keys, from the first row each time:
+    // the information and mouse menus opened with Return on their focused
+    // buttons, a tile's with the keyboard's menu request; Down as often as
+    // the row lies below the first, Return. What a choice opens is
+    // cancelled; "Quit", last, ends the program's loop.
+    void keysChooseEachRow_data()
+    {
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("information menu")
+            << "information menu" << QStringList{"whats_new", "check_updates", "user_guides", "hints", "quit"};
+        QTest::newRow("mouse menu") << "mouse menu" << QStringList{"save_to_flash", "clear_settings", "calibrateForce"};
+        QTest::newRow("tile menu") << "tile menu"
+                                   << QStringList{"Use by default", "Modify", "Add Sub-Profile", "Duplicate", "Delete"};
+    }
+    void keysChooseEachRow()
+    {
+        QFETCH(QString, popup);
+        QFETCH(QStringList, rows);
+        run = std::make_unique<AppHarness>(20, QStringLiteral("keys-") + QString(popup).replace(' ', '-'));
+        AppHarness::returningUser();
+        QVERIFY(WorkingFile::writeGlobalTwoProfilesAndASubProfile());
+        run->start();
+        run->awaitWindow(view());
+        run->plugIn();
+        awaitPicture();
+        UrlRecorder articles;
+        QDesktopServices::setUrlHandler("https", &articles, "open");
+        const auto noRecorder = qScopeGuard([] { QDesktopServices::unsetUrlHandler("https"); });
+
+        for (int row = 0; row < rows.size(); ++row) {
+            view()->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(view()));
+            DialogCloser closer;
+            QString chosen;
+            // The choice's keys, with a picture of the third row lit.
+            const auto chooseByKeys = [&] {
+                QVERIFY(WidgetDriver::pressKeys(keysToRow(row).section(' ', 0, -2)));
+                if (row == 2)
+                    shot(QStringLiteral("third-row"));
+                QVERIFY(WidgetDriver::pressKeys("Return"));
+            };
+            if (popup == "tile menu") {
+                // The menu runs its own loop: its keys are pressed from
+                // inside it, once it is up.
+                ProfileButton *tile = tileNamed(bar(), "Work");
+                QVERIFY(tile);
+                QTimer poll;
+                QObject::connect(&poll, &QTimer::timeout, [&] {
+                    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                    if (!menu)
+                        return;
+                    poll.stop();
+                    // A menu the keys did not close would hold the test in
+                    // its loop.
+                    const auto closeMenu = qScopeGuard([menu] { menu->close(); });
+                    QObject::connect(menu, &QMenu::triggered, menu, [&](const QAction *action) {
+                        chosen = WidgetDriver::shownButtonText(action->text());
+                    });
+                    // The toolkit's menu opens with no row lit; its first key
+                    // lights the first row.
+                    QVERIFY(WidgetDriver::pressKeys("Down"));
+                    chooseByKeys();
+                });
+                poll.start(50);
+                tile->setFocus();
+                const QPoint at = tile->rect().center();
+                QContextMenuEvent request(QContextMenuEvent::Keyboard, at, tile->mapToGlobal(at));
+                QApplication::sendEvent(tile, &request);
+                QVERIFY(!poll.isActive());
+            } else {
+                const bool information = popup == "information menu";
+                auto *button =
+                    WidgetDriver::child<QPushButton>(view(), information ? "pushButton_info" : "pushButton_mouse");
+                QVERIFY(button && button->isEnabled());
+                button->setFocus();
+                QTRY_VERIFY(button->hasFocus());
+                QVERIFY(WidgetDriver::pressKeys("Return"));
+                QTRY_VERIFY(QApplication::activePopupWidget());
+                QWidget *menu = QApplication::activePopupWidget();
+                for (ItemLabelClickable *item : menu->findChildren<ItemLabelClickable *>())
+                    QObject::connect(item, &ItemLabelClickable::clicked, menu,
+                                     [&chosen, item] { chosen = item->objectName(); });
+                auto *hints = WidgetDriver::child<QSlider>(menu, "horizontalSlider_hints");
+                const int hintsBefore = hints ? hints->value() : -1;
+                if (rows.at(row) == "quit") {
+                    QVERIFY(QuitCheck::endsTheEventLoop(chooseByKeys));
+                } else {
+                    chooseByKeys();
+                }
+                if (hints && hints->value() != hintsBefore) {
+                    chosen = "hints";
+                    // The switch leaves the menu open.
+                    QVERIFY(menu->isVisible());
+                    QVERIFY(WidgetDriver::pressKeys("Esc"));
+                }
+            }
+            closer.finish();
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QVERIFY2(chosen == rows.at(row), qPrintable(QStringLiteral("row %1: %2 chosen, not %3; closed: %4")
+                                                            .arg(row)
+                                                            .arg(chosen, rows.at(row), closer.closed.join(", "))));
+        }
     }
 
     // A profile renamed through its tile's menu and the profile dialog, by

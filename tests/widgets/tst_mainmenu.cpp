@@ -99,6 +99,82 @@ private slots:
         QTRY_VERIFY(menu.childrenRect().bottom() < menu.height());
     }
 
+    // The keys reach every row that is shown and enabled, from the first one
+    // each time the menu opens, and Return chooses it as a click does; on
+    // the switch's row it turns the switch and the menu stays open. -1 in
+    // the list stands for the switch's row.
+    void keysChooseEveryRow_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("tray");
+        QTest::addColumn<QList<int>>("rows");
+        QTest::newRow("all rows") << 30 << 1 << false << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, 12};
+        QTest::newRow("without tilt, upload and quit") << 10 << 2 << true << QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, -1};
+        QTest::newRow("short") << 20 << 0 << false << QList<int>{0, 1, 2, 3, 4, 6, 7, 8, 9, 12};
+    }
+    void keysChooseEveryRow()
+    {
+        QFETCH(int, model);
+        QFETCH(int, mode);
+        QFETCH(bool, tray);
+        QFETCH(QList<int>, rows);
+        setLastModel(model);
+        WindowClosing::setTrayShown(tray);
+        const auto trayBack = qScopeGuard([] { WindowClosing::setTrayShown(false); });
+        MainMenu menu(nullptr);
+        menu.setLayoutMode(mode);
+        QSignalSpy selected(&menu, &MainMenu::itemSelected);
+        auto *toggle = WidgetDriver::child<QSlider>(&menu, "horizontalSlider_fw");
+        const auto labelOf = [&menu](int item) {
+            const char *names[] = {"label_Options",
+                                   "label_SaveToMouseFlash",
+                                   "label_ExportToFile",
+                                   "label_ImportFromFile",
+                                   "label_ClearAndResetSettings",
+                                   "label_CalibrateAngles",
+                                   "label_CalibrateForces",
+                                   "label_CheckForUpdates",
+                                   "label_ViewVideos",
+                                   "label_WhatsNew",
+                                   "label_UploadFirmware",
+                                   "label_AutoCheckFirmware",
+                                   "label_Quit"};
+            return WidgetDriver::child<QLabel>(&menu, names[item < 0 ? 11 : item]);
+        };
+        // One more Down than rows: the last row holds.
+        for (int down = 0; down <= rows.size(); ++down) {
+            const int row = rows.at(qMin(down, int(rows.size()) - 1));
+            menu.showAt(QPoint(10, 10));
+            QVERIFY(menu.isVisible());
+            for (int key = 0; key < down; ++key)
+                QTest::keyClick(&menu, Qt::Key_Down);
+            // Lit as a row under the pointer is, and alone.
+            const QImage shown = menu.grab().toImage();
+            const auto colourOf = [&](const QLabel *label) {
+                return shown.pixelColor(label->mapTo(&menu, QPoint(label->width() - 20, label->height() / 2))).name();
+            };
+            QCOMPARE(colourOf(labelOf(row)), QString("#ffda00"));
+            QCOMPARE(colourOf(labelOf(row == 0 ? 1 : 0)), QString("#b2afaf"));
+            if (mode == 1 && (down == 2 || row < 0))
+                QVERIFY(!WidgetDriver::grabToPng(&menu, QStringLiteral("options-menu-keys-on-%1").arg(row)).isEmpty());
+
+            const int value = toggle->value();
+            selected.clear();
+            QTest::keyClick(&menu, Qt::Key_Return);
+            if (row < 0) {
+                QCOMPARE(toggle->value(), 1 - value);
+                QVERIFY(selected.isEmpty());
+                QVERIFY(menu.isVisible());
+                menu.hide();
+            } else {
+                QCOMPARE(selected.count(), 1);
+                QCOMPARE(selected.first().at(0).toInt(), row);
+                QVERIFY(!menu.isVisible());
+            }
+        }
+    }
+
     void exportRowHidesTheMenu()
     {
         MainMenu menu(nullptr);

@@ -89,6 +89,32 @@ private slots:
         QCOMPARE(log.events, QStringList{"shown"});
     }
 
+    // A small window that came and went (a notice) may stay the toolkit's
+    // active window, hidden, as a window manager left it; the menu goes by
+    // the window it opens over: its owner's, else the one under it.
+    void heightFollowsTheWindowItOpensOver_data()
+    {
+        QTest::addColumn<bool>("owned");
+        QTest::newRow("owned by the window") << true;
+        QTest::newRow("over the window") << false;
+    }
+    void heightFollowsTheWindowItOpensOver()
+    {
+        QFETCH(bool, owned);
+        QWidget window;
+        window.setGeometry(50, 50, 300, 500);
+        QVERIFY(showActive(window));
+        QWidget notice;
+        notice.setGeometry(400, 50, 200, 60);
+        QVERIFY(showActive(notice));
+        notice.hide();
+        QApplication::setActiveWindow(&notice);
+        QCOMPARE(QApplication::activeWindow(), &notice);
+        MenuList menu(rows(40), owned ? &window : nullptr);
+        menu.showAt(window.mapToGlobal(QPoint(10, 10)));
+        QCOMPARE(menu.height(), 500 - 100);
+    }
+
     void menuStaysOnScreen_data()
     {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -136,6 +162,65 @@ private slots:
         QTest::keyClick(list, Qt::Key(key));
         QCOMPARE(log.events, events);
         QCOMPARE(menu.isVisible(), events.isEmpty());
+    }
+
+    // Each opening starts on the first row, lit as a row under the pointer
+    // is, whichever row the last choice left; the arrows move along the
+    // rows, no further than the ends.
+    void keysChooseFromTheFirstRow_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<int>("row");
+        QTest::newRow("Return at once") << "" << 0;
+        QTest::newRow("Down") << "Down" << 1;
+        QTest::newRow("Down Down Down") << "Down Down Down" << 3;
+        QTest::newRow("past the end") << "Down Down Down Down Down Down" << 3;
+        QTest::newRow("Up at the top") << "Up" << 0;
+        QTest::newRow("down and up") << "Down Down Up" << 1;
+    }
+    void keysChooseFromTheFirstRow()
+    {
+        QFETCH(QString, keys);
+        QFETCH(int, row);
+        MenuList menu(rows(4));
+        auto *list = menu.findChild<MenuItemView *>();
+        menu.showAt(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        QTRY_VERIFY(list->hasFocus());
+        for (const QString &key : keys.split(' ', Qt::SkipEmptyParts))
+            QTest::keyClick(list, key == "Down" ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(list->currentIndex().row(), row);
+        // The current row alone is lit, and lit as the pointer lights it.
+        const QImage shown = list->viewport()->grab().toImage();
+        for (int r = 0; r < 4; ++r) {
+            // Past the text, where a focus frame would show too.
+            const QRect rect = list->visualRect(list->model()->index(r, 0));
+            const QPoint inside(rect.right() - 20, rect.center().y());
+            QCOMPARE(shown.pixelColor(inside).name(), QString(r == row ? "#ffda00" : "#b2afaf"));
+        }
+        MenuLog log(menu);
+        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("Item activated: Entry %1").arg(row)));
+        QTest::keyClick(list, Qt::Key_Return);
+        QCOMPARE(log.events, (QStringList{"hidden", QStringLiteral("item %1").arg(row)}));
+        // Opened again, it starts on the first row.
+        menu.showAt(QPoint(100, 100));
+        QCOMPARE(list->currentIndex().row(), 0);
+    }
+
+    // A heading stays where it was marked, whichever row the keys are on.
+    void keysLeaveTheHeadingInPlace()
+    {
+        MenuList menu({"Profile: Default", "Rename", "Duplicate"});
+        menu.markFirstItem();
+        menu.showAt(QPoint(100, 100));
+        QVERIFY(QTest::qWaitForWindowActive(&menu));
+        auto *list = menu.findChild<MenuItemView *>();
+        QTRY_VERIFY(list->hasFocus());
+        QTest::keyClick(list, Qt::Key_Down);
+        QCOMPARE(list->currentIndex().row(), 1);
+        QVERIFY(list->selectionModel()->isRowSelected(0, QModelIndex()));
+        QVERIFY(!list->selectionModel()->isRowSelected(1, QModelIndex()));
+        QVERIFY(!WidgetDriver::grabToPng(&menu, "menu-heading-and-key-row").isEmpty());
     }
 
     // The keyboard goes on where it was before the menu: after Escape or a

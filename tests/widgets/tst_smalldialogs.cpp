@@ -10,6 +10,7 @@
 #include "TummyButton.h"
 #include "WidgetDriver.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -70,6 +71,27 @@ class TestSmallDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    // The update check's notice shows and hides at once. A window manager
+    // that hands it the keyboard after it went (its queue runs later) does
+    // not leave it the active window: the keyboard goes back where it was.
+    void hiddenNoticeGivesTheKeyboardBack()
+    {
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+
+        TempMessage notice("Checking for update now", nullptr);
+        notice.show();
+        notice.hide();
+        QApplication::setActiveWindow(&notice);
+        QTRY_COMPARE(QApplication::activeWindow(), &window);
+        QTRY_VERIFY(field->hasFocus());
+    }
+
     void renameButtonFollowsTheText_data()
     {
         QTest::addColumn<QString>("kind");
