@@ -2,9 +2,10 @@
 
 #include "ScreenFit.h"
 #include "SettingsFile.h"
+#include "ToolkitPlatform.h"
+#include "X11WindowPlace.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QScreen>
@@ -17,10 +18,7 @@
 namespace {
 
 const char fitterName[] = "r7_windowFit";
-// How long after a window shows the window manager's first reports of its
-// place are checked against the place asked for: long enough for it to map
-// the window, too short for a user to have moved it.
-constexpr int placeCheckMs = 1500;
+// A pixel or two is the rounding of a scaled screen's coordinates.
 constexpr int placeRoundingPx = 2;
 // The height of a frame's top edge that must lie on a screen for a saved
 // place to be taken: where the title bar is grabbed.
@@ -82,6 +80,47 @@ QRect centredInside(const QSize &frame, const QPoint &centre, const QRect &area)
 void moveContents(QWidget *window, const QPoint &corner)
 {
     window->move(corner - (window->geometry().topLeft() - window->pos()));
+}
+
+bool samePlace(const QPoint &one, const QPoint &other)
+{
+    return (one - other).manhattanLength() <= placeRoundingPx;
+}
+
+struct ShownPlace
+{
+    QPoint corner; // the contents' top left corner, in the toolkit's pixels
+    bool shown = false;
+};
+
+// A point in the window system's pixels in the toolkit's: on a scaled screen
+// they are the system's divided by the scale, counted from the corner of the
+// screen the point is on, as the toolkit counts them.
+QPoint toolkitPixels(const QPoint &native, const QWidget *window)
+{
+    const QScreen *on = window->screen();
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        if (QRect(area.topLeft(), area.size() * screen->devicePixelRatio()).contains(native))
+            on = screen;
+    }
+    if (!on)
+        return native;
+    const QPoint origin = on->geometry().topLeft();
+    return origin + (native - origin) / on->devicePixelRatio();
+}
+
+// Where the window system has the window now, and whether it shows it;
+// empty where it does not tell (or the window has no window of the system's
+// yet).
+std::optional<ShownPlace> windowSystemPlace(const QWidget *window)
+{
+    if (!ToolkitPlatform::onX11() || !window->internalWinId())
+        return std::nullopt;
+    const std::optional<X11WindowPlace::Place> place = X11WindowPlace::of(quint32(window->internalWinId()));
+    if (!place)
+        return std::nullopt;
+    return ShownPlace{toolkitPixels(place->corner, window), place->shown};
 }
 
 // Fits its window when it is shown, and once more when the window manager
@@ -180,7 +219,11 @@ protected:
                     centreOverOwner();
                 m_shownBefore = true;
                 m_awaitingFrame = !isFrameless(m_window);
-                watchPlace();
+                m_shownPlace.reset();
+                m_closingPlace.reset();
+                if (!m_placeKey.isEmpty() && m_window->windowHandle())
+                    connect(m_window->windowHandle(), &QWindow::visibleChanged, this, &Fitter::windowVisibleChanged,
+                            Qt::UniqueConnection);
             }
             break;
         case QEvent::Hide:
@@ -193,26 +236,17 @@ protected:
             }
             break;
         case QEvent::Move:
-            if (m_checkPlace && !event->spontaneous())
-                m_askedPlace = m_window->geometry().topLeft();
-            else if (event->spontaneous())
-                keepAskedPlace();
-            if (m_window->isVisible() && (isFramed(m_window) || isFrameless(m_window)))
-                m_lastPlace = m_window->geometry().topLeft();
-            Q_FALLTHROUGH();
+            // The move that tells the toolkit the window's place (see
+            // learnPlace) is no news of it.
+            if (m_window->isVisible() && !m_learning)
+                placeChanged(event->spontaneous());
+            break;
         case QEvent::Resize:
         case QEvent::Paint:
-            // The window manager framed it: the frame may not fit what the
-            // guess left for it.
-            if (m_awaitingFrame && isFramed(m_window)) {
-                m_awaitingFrame = false;
-                // A window capped with a guess at the frame takes the room
-                // the real frame leaves.
-                if (isCapped(m_window->size()))
-                    fit(m_preferred.isValid() ? m_preferred : m_window->sizeHint());
-                else
-                    keepInside();
-            }
+            // Until the window manager has shown the window, and until it has
+            // framed it, asked where the window is at each of its events.
+            if (m_window->isVisible() && (!m_shownPlace || (m_awaitingFrame && isFramed(m_window))))
+                placeChanged(false);
             break;
         default:
             break;
@@ -263,44 +297,77 @@ private:
         m_centred = true;
     }
 
-    // Watches for a place the program asks for: a main window's, or a
-    // dialog's centred over its window (which the dialog does as it shows).
-    void watchPlace()
+    // The window manager's frame is around it, or it has none.
+    bool hasFrame() const { return isFramed(m_window) || isFrameless(m_window); }
+
+    // The window moved (reported: the window manager says so), or one of
+    // its events came while the window manager had still to show it or to
+    // frame it. The toolkit reads the window manager's reports of the
+    // window's place in turn with the program's other events: on a busy
+    // machine it may read one when the window manager has moved the window
+    // since, or one of a place it held the window at only while framing it
+    // (the frame's first corner), after which no report may follow. Where
+    // the window system tells, the window's place is taken from it: until
+    // it shows the window, nothing is done; a place it does not show the
+    // window at is not taken, and the toolkit is told the window's place
+    // (once: learnt, it has been told).
+    void placeChanged(bool reported, bool learnt = false)
     {
-        m_checkPlace = m_window->testAttribute(Qt::WA_Moved) || isOwnedDialog(m_window);
-        m_askedPlace = m_window->geometry().topLeft();
-        m_askedAgain = false;
-        m_sinceShown.start();
+        const bool leavesArea =
+            reported && isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry());
+        const bool framing = m_awaitingFrame && isFramed(m_window);
+        const std::optional<ShownPlace> place =
+            !m_shownPlace || leavesArea || framing ? windowSystemPlace(m_window) : std::nullopt;
+        if (place) {
+            if (!place->shown)
+                return;
+            if (!learnt && !samePlace(place->corner, m_window->geometry().topLeft())) {
+                learnPlace();
+                return;
+            }
+        } else if (!hasFrame()) {
+            // Where the window system does not tell: a frame that is not
+            // made yet.
+            return;
+        }
+        m_shownPlace = m_window->geometry().topLeft();
+        // The window manager framed it: the frame may not fit what the
+        // guess left for it.
+        if (framing) {
+            m_awaitingFrame = false;
+            // A window capped with a guess at the frame takes the room the
+            // real frame leaves.
+            if (isCapped(m_window->size()))
+                fit(m_preferred.isValid() ? m_preferred : m_window->sizeHint());
+            else
+                keepInside();
+        } else if (reported) {
+            // On a scaled screen the frame's half pixels may leave it a pixel
+            // past the screen's edge: moved inside.
+            keepInside();
+        }
     }
 
-    // A window manager may tell the window a place it held only while
-    // mapping it (its frame's first corner, before it moved the frame where
-    // the window asked to be); asked for once more, the window manager
-    // answers with the place the window has. On a scaled screen the frame's
-    // half pixels may leave it a pixel past the screen's edge: moved inside.
-    void keepAskedPlace()
+    // The toolkit takes the place the window system shows the window at
+    // (which asks the window manager for it once more, and it answers with
+    // the place the window has); then the window is fitted there. Not from
+    // inside the event that told the old place, and the place as it is
+    // then.
+    void learnPlace()
     {
-        if (!m_checkPlace)
+        if (m_learnPending)
             return;
-        if (m_sinceShown.elapsed() > placeCheckMs) {
-            m_checkPlace = false;
-            return;
-        }
-        // A pixel or two is the rounding of a scaled screen's coordinates.
-        if (!m_askedAgain && (m_window->geometry().topLeft() - m_askedPlace).manhattanLength() > placeRoundingPx) {
-            m_askedAgain = true;
-            // The place asked for was worked out with a guessed frame: once
-            // there, the window is fitted to the real one. (Fitting it to the
-            // passing place first would move it somewhere nobody asked for.)
-            const QPoint asked = m_askedPlace;
-            QTimer::singleShot(0, this, [this, asked] {
-                moveContents(m_window, asked);
-                if (isFramed(m_window))
-                    fit(m_window->size());
-            });
-            return;
-        }
-        keepInside();
+        m_learnPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_learnPending = false;
+            const std::optional<ShownPlace> place = windowSystemPlace(m_window);
+            if (!m_window->isVisible() || !place || !place->shown)
+                return;
+            m_learning = true;
+            moveContents(m_window, place->corner);
+            m_learning = false;
+            placeChanged(false, true);
+        });
     }
 
     // A framed window whose frame reaches past the area is fitted again.
@@ -310,12 +377,29 @@ private:
             fit(m_window->size());
     }
 
+    // Before the window is taken off the screen (after that the window
+    // manager may put it back where its frame was): where the window system
+    // has it, once it had shown it. A move the user made just before may not
+    // have reached the toolkit yet, and a place the program asked for that
+    // the window manager has not taken is no place of the window's.
+    void windowVisibleChanged(bool visible)
+    {
+        if (visible || !m_shownPlace)
+            return;
+        if (const std::optional<ShownPlace> place = windowSystemPlace(m_window))
+            m_closingPlace = place->corner;
+    }
+
+    // The place the window closed at, once the window manager had shown it.
     void writePlace()
     {
-        if (m_placeKey.isEmpty() || !m_lastPlace || m_lastPlace == m_written)
+        const std::optional<QPoint> place = m_closingPlace ? m_closingPlace : m_shownPlace;
+        m_shownPlace.reset();
+        m_closingPlace.reset();
+        if (m_placeKey.isEmpty() || !place || place == m_written)
             return;
-        QSettings(SettingsFile::path(), QSettings::IniFormat).setValue(m_placeKey, *m_lastPlace);
-        m_written = m_lastPlace;
+        QSettings(SettingsFile::path(), QSettings::IniFormat).setValue(m_placeKey, *place);
+        m_written = place;
     }
 
     struct Part
@@ -332,13 +416,14 @@ private:
     bool m_awaitingFrame = false;
     bool m_shownBefore = false;
     QString m_placeKey;
-    std::optional<QPoint> m_lastPlace;
+    // Where the window is, once the window system showed it since it was
+    // last shown; and where the window system had it as it closed.
+    std::optional<QPoint> m_shownPlace;
+    std::optional<QPoint> m_closingPlace;
     std::optional<QPoint> m_written;
-    bool m_checkPlace = false;
-    bool m_askedAgain = false;
+    bool m_learning = false;
+    bool m_learnPending = false;
     bool m_centred = false;
-    QPoint m_askedPlace;
-    QElapsedTimer m_sinceShown;
 };
 
 Fitter *fitterOf(const QWidget *window)

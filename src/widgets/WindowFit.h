@@ -11,10 +11,11 @@
 //     popup->move(WindowFit::placeInside(popup, wanted));               // a pop-up's place
 //     WindowFit::rememberPlace(this, "SimpleViewPosition");             // a main window's, after keepOnScreen
 //
-// A window placed by the program (a dialog centred over its window, a main
-// window where it was left) keeps that place when a window manager reports
-// the frame it made for it somewhere else while mapping it: the place is
-// asked for once more.
+// Where the window system tells (X11), a window's place is the one it shows
+// the window at: the window manager's reports, which the toolkit reads in
+// turn with the program's other events, may be old by then, or tell where it
+// held the window only while framing it; the window is neither fitted nor
+// kept there.
 
 #include <QList>
 #include <QMargins>
@@ -53,8 +54,9 @@ QMargins frameMargins(const QWidget *window);
 
 // Opens the window, the first time it shows, where the user left it (its
 // frame's top left corner under that key of the settings file), else centred
-// on its screen; the place is written when the window is hidden or goes.
-// After keepOnScreen.
+// on its screen; the place is written when the window is hidden or goes:
+// where the window system has it then, once it had shown it. After
+// keepOnScreen.
 void rememberPlace(QWidget *window, const QString &settingsKey);
 
 // Where a frame of that size opens: at the saved corner when the frame's top

@@ -17,8 +17,10 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QSettings>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdlib>
@@ -53,6 +55,61 @@ QRect onScreen(const QWidget *window)
     xcb_disconnect(connection);
     return rect;
 }
+
+// As a user moves a window: the window manager moves its frame's corner
+// there (asked as a pager asks). Not the toolkit's own move, which takes a
+// corner for the frame's only once the toolkit has learnt the frame, and it
+// may learn it late: a move before that puts the window's contents there,
+// its frame a border and a title bar up and to the left.
+void moveByWindowManager(const QWidget *window, const QPoint &frameCorner)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = xcb_window_t(window->winId());
+    event.type = OpenboxDesktopDetail::atom(connection, "_NET_MOVERESIZE_WINDOW");
+    // The frame's corner (north-west gravity), x and y given, from a pager.
+    event.data.data32[0] = XCB_GRAVITY_NORTH_WEST | 1 << 8 | 1 << 9 | 2 << 12;
+    event.data.data32[1] = quint32(frameCorner.x());
+    event.data.data32[2] = quint32(frameCorner.y());
+    xcb_send_event(connection, 0, xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+// A report of the window's place as the window manager sends one: its
+// contents' corner on the screen.
+void reportPlace(const QWidget *window, const QPoint &contentsCorner)
+{
+    xcb_connection_t *connection = xcb_connect(nullptr, nullptr);
+    xcb_configure_notify_event_t event{};
+    event.response_type = XCB_CONFIGURE_NOTIFY;
+    event.event = event.window = xcb_window_t(window->winId());
+    event.x = qint16(contentsCorner.x());
+    event.y = qint16(contentsCorner.y());
+    event.width = quint16(window->width());
+    event.height = quint16(window->height());
+    xcb_send_event(connection, 0, event.window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+    xcb_disconnect(connection);
+}
+
+// Whether the program has read a report of the window's place (a move of it
+// the toolkit was told of) since this was made.
+struct ReportRead : QObject
+{
+    explicit ReportRead(QWidget *window) { window->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        done = done || (event->type() == QEvent::Move && event->spontaneous());
+        return false;
+    }
+    bool done = false;
+};
 
 // The two centres differ by at most a pixel or two (rounding, a frame's odd
 // pixel), or by the slack given.
@@ -119,7 +176,7 @@ private slots:
         // The user moves it.
         QWidget *window = run.app()->currentView();
         const QPoint left(area.left() + 40, area.top() + 30);
-        window->move(left);
+        moveByWindowManager(window, left);
         TRY_COMPARE(onScreen(window).topLeft(), left);
         QVERIFY(!run.shot("2-moved").isEmpty());
         run.stop();
@@ -130,6 +187,56 @@ private slots:
             QVERIFY(!run.shot(shot).isEmpty());
             run.stop();
         }
+    }
+
+    // The user moves the window (the window manager moves it), and the
+    // program quits before it has read the window manager's report; or it
+    // reads late a report of where the window manager held the window while
+    // framing it (its contents at the screen's corner, its frame past it), as
+    // a busy machine reads them, and quits before the next one. The place
+    // kept is where the window is, not what the program last read of it: the
+    // next start opens the window where the user left it.
+    void placeKeptIsWhereTheWindowIs_data()
+    {
+        QTest::addColumn<bool>("unread");
+        QTest::newRow("quit before the report is read") << true;
+        QTest::newRow("framing place reported late") << false;
+    }
+    void placeKeptIsWhereTheWindowIs()
+    {
+        QFETCH(bool, unread);
+        AppHarness::clearHome();
+        AppHarness::returningUser(false);
+        AppHarness run(20, QStringLiteral("places-kept-%1").arg(unread ? "unread" : "late"));
+        run.start();
+        openedFrame(run, false);
+        QWidget *window = run.app()->simple();
+        QVERIFY(!run.shot("1-opened").isEmpty());
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint place(area.left() + 40, area.top() + 30);
+        moveByWindowManager(window, place);
+        if (unread) {
+            // The program's events wait meanwhile.
+            QElapsedTimer waited;
+            waited.start();
+            while (onScreen(window).topLeft() != place && waited.elapsed() < TimeBounds::answerMs)
+                QThread::msleep(20);
+            QCOMPARE(onScreen(window).topLeft(), place);
+        } else {
+            TRY_COMPARE(onScreen(window).topLeft(), place);
+            TRY_COMPARE(window->frameGeometry().topLeft(), place);
+            ReportRead read(window);
+            reportPlace(window, area.topLeft());
+            TRY_VERIFY(read.done);
+            QCoreApplication::processEvents();
+            QVERIFY(!run.shot("2-late-report").isEmpty());
+        }
+        run.stop();
+
+        run.start();
+        QCOMPARE(openedFrame(run, false).topLeft(), place);
+        QVERIFY(!run.shot("3-next-start").isEmpty());
+        run.stop();
     }
 
     // The link dialog of each view, over a window away from the screen's
@@ -152,8 +259,10 @@ private slots:
         const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
         // Away from the corner, and from the screen's centre.
         const QPoint place(area.right() - opened.width() - 20, area.bottom() - opened.height() - 10);
-        window->move(place);
+        moveByWindowManager(window, place);
         TRY_COMPARE(onScreen(window).topLeft(), place);
+        // The program has read where the window is.
+        TRY_COMPARE(window->frameGeometry(), onScreen(window));
 
         QRect linkFrame;
         QRect ownerFrame;
