@@ -645,6 +645,11 @@ void ProfileArea::profileContextMenuRequested(ProfileData *profile, QPoint pos)
         add(tr("Duplicate"), &ProfileArea::duplicateProfile);
         add(tr("Delete"), &ProfileArea::deleteProfile);
     }
+    // It opens on its first row, lit, as the program's other menus do, so
+    // that the keys choose from there; lit once shown, which would clear it.
+    QMenu *shown = menu.get();
+    connect(shown, &QMenu::aboutToShow, shown,
+            [shown] { QTimer::singleShot(0, shown, [shown] { shown->setActiveAction(shown->actions().value(0)); }); });
     const ProfileButton *button = tileOf(profile);
     menu->exec(button ? button->mapToGlobal(pos) : QCursor::pos());
 }

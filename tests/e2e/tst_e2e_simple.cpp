@@ -741,9 +741,8 @@ private slots:
                     QObject::connect(menu, &QMenu::triggered, menu, [&](const QAction *action) {
                         chosen = WidgetDriver::shownButtonText(action->text());
                     });
-                    // The toolkit's menu opens with no row lit; its first key
-                    // lights the first row.
-                    QVERIFY(WidgetDriver::pressKeys("Down"));
+                    // Its first row lit as it opens.
+                    QTRY_COMPARE(menu->activeAction(), menu->actions().value(0));
                     chooseByKeys();
                 });
                 poll.start(50);
@@ -834,14 +833,16 @@ private slots:
             shot("rename-dialog");
             QVERIFY(WidgetDriver::pressKeys("Return"));
         });
-        // "Modify" by the keyboard from the menu's own loop.
+        // "Modify", the second row, by the keyboard from the menu's own loop
+        // once it has lit its first row.
         bool chosen = false;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!qobject_cast<QMenu *>(QApplication::activePopupWidget()))
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->activeAction())
                 return;
             poll.stop();
-            chosen = WidgetDriver::pressKeys("Down Down Return");
+            chosen = WidgetDriver::pressKeys("Down Return");
         });
         poll.start(50);
         ProfileButton *tile = tileNamed(bar(), "Play");
