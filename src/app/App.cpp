@@ -33,6 +33,7 @@
 #include "X11Activation.h"
 #include "X11Resources.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDir>
 #include <QLocale>
@@ -46,6 +47,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -441,13 +443,20 @@ void App::showActiveView(const QByteArray &startupId)
     offerFollowsActiveView();
     activeView->show();
     activeView->raise();
-    activeView->activateWindow();
     if (offerShown)
-        bringOfferForward();
+        swUpdate->show();
+    // A dialog not answered yet (the offer, the intro, a question) stays in
+    // front of the view and keeps the keyboard, which the view would take
+    // only for its dialog to block every key.
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front || !front->isVisible())
+        front = activeView;
+    front->raise();
+    front->activateWindow();
     // The toolkit's request carries the time of the program's last input,
     // which a window manager takes as stale; this one the launch's.
     if (!startupId.isEmpty())
-        X11Activation::requestActivation(quint32(activeView->winId()), startupId);
+        X11Activation::requestActivation(quint32(front->winId()), startupId);
 }
 
 void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
@@ -475,10 +484,16 @@ void App::openForSecondStart(const AppExtensions::ActivationTokens &tokens)
     QTimer::singleShot(focusCheckDelayMs, this, [this, view, tokenUsed, hadToken, onX11] {
         if (focusRefusalLogged || !view)
             return;
-        // What the window manager says, where it says it.
-        const std::optional<bool> active =
-            onX11 ? X11Activation::isActive(quint32(view->winId())) : std::optional<bool>();
-        if (active.value_or(view->isActiveWindow()))
+        // What the window manager says, where it says it. The focus may be
+        // on a window over the view (the update offer, the intro): the
+        // program's, given as asked.
+        std::vector<quint32> windows;
+        for (const QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible() && window->internalWinId())
+                windows.push_back(quint32(window->internalWinId()));
+        }
+        const std::optional<bool> active = onX11 ? X11Activation::isActive(windows) : std::optional<bool>();
+        if (active.value_or(QApplication::activeWindow() != nullptr))
             return;
         focusRefusalLogged = true;
         const QString what = tokenUsed  ? QStringLiteral("with the start's activation token")

@@ -324,7 +324,7 @@ void finishLaunchOnFirstWindow(const QByteArray &startupId)
     application->installEventFilter(new FirstWindowLaunch(startupId, application));
 }
 
-std::optional<bool> isActive(quint32 window)
+std::optional<bool> isActive(const std::vector<quint32> &windows)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return std::nullopt;
@@ -334,7 +334,7 @@ std::optional<bool> isActive(quint32 window)
     const std::vector<quint32> active = x.values(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
     if (active.size() != 1)
         return std::nullopt;
-    return active.front() == window;
+    return std::find(windows.begin(), windows.end(), active.front()) != windows.end();
 }
 
 bool isFullScreen(quint32 window)

@@ -11,6 +11,7 @@
 #include <QByteArray>
 
 #include <optional>
+#include <vector>
 
 namespace X11Activation {
 
@@ -59,11 +60,11 @@ bool isMinimised(quint32 window);
 // bar's request restores it. False without a display.
 bool activateAsTaskBar(quint32 window);
 
-// Whether the window manager holds the window for the active one
+// Whether the window manager holds one of the windows for the active one
 // (_NET_ACTIVE_WINDOW on the root window); empty when it does not say, or
 // without a display. The toolkit's own idea can differ: on XWayland a
 // window may have the X input focus that the compositor did not give it.
-std::optional<bool> isActive(quint32 window);
+std::optional<bool> isActive(const std::vector<quint32> &windows);
 
 // Whether the window manager holds the window full screen
 // (_NET_WM_STATE_FULLSCREEN). The toolkit's own state does not follow a

@@ -588,6 +588,29 @@ private slots:
         end(program, other);
     }
 
+    // A second start while a dialog of the program's is in front (a first
+    // start's intro; the update offer alike): the focus is the program's, and
+    // nothing says that the desktop kept it elsewhere.
+    void secondStartOverADialogLogsNoRefusal()
+    {
+        useOpenbox();
+        QSettings(ProgramRun::settingsPath(), QSettings::IniFormat).setValue("ShowIntroOnLaunch", true);
+        std::unique_ptr<QProcess> program = ProgramRun::start({}, environment());
+        const auto dialogInFront = [&] {
+            return display->activeClass() == programClass
+                   && display->property(display->activeWindow(), XCB_ATOM_WM_NAME) != programClass;
+        };
+        TRY_VERIFY(dialogInFront());
+        const int shown = ProgramRun::countInLog("App: showActiveView");
+        secondStart(QByteArray());
+        QVERIFY(ProgramRun::waitForLog("App: showActiveView", shown + 1, TimeBounds::answerMs));
+        // Past the program's look at the focus after the second start.
+        QTest::qWait(2500);
+        QVERIFY(dialogInFront());
+        QCOMPARE(ProgramRun::countInLog("kept the focus elsewhere"), 0);
+        ProgramRun::stop(*program);
+    }
+
     // Without a tray, closing minimises the window (it stays iconic, in the
     // task bar); once a tray area comes, closing hides it into the tray.
     void closingMinimisesUntilATrayComes()
