@@ -24,6 +24,7 @@
 #include "MainMenu.h"
 #include "MapWidget.h"
 #include "Mappings.h"
+#include "MenuItemView.h"
 #include "MenuKeys.h"
 #include "MenuListDriver.h"
 #include "OutputBar.h"
@@ -944,8 +945,12 @@ private slots:
         };
         int rows = 1;
         for (int row = 0; row < rows; ++row) {
+            // The keyboard back with the view before the next opening: the
+            // last pop-up, hidden, may still have it until the X server says
+            // otherwise, and would then pass for the one opened again.
             view()->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(view()));
+            TRY_COMPARE(QGuiApplication::focusWindow(), view()->windowHandle());
             DialogCloser closer;
             QString chosen;
             QString expected;
@@ -956,6 +961,7 @@ private slots:
                 QVERIFY(list);
                 TRY_VERIFY(list->window()->isVisible());
                 TRY_COMPARE(QGuiApplication::focusWindow(), list->window()->windowHandle());
+                TRY_VERIFY(list->hasFocus());
                 rows = list->model()->rowCount();
                 QSignalSpy selected(box, &ComboBox::selected);
                 QVERIFY(chooseByKeys(row));
@@ -1018,6 +1024,7 @@ private slots:
                 QVERIFY(menu);
                 TRY_VERIFY(menu->isVisible());
                 TRY_COMPARE(QGuiApplication::focusWindow(), menu->windowHandle());
+                TRY_VERIFY(menu->findChild<MenuItemView *>() && menu->findChild<MenuItemView *>()->hasFocus());
                 const QStringList texts = MenuListDriver::rows(menu);
                 rows = int(texts.size());
                 QSignalSpy selected(menu, &MenuList::itemSelected);
