@@ -215,28 +215,45 @@ class TestWineForeground : public QObject
 
     // The programs' windows on the desktop: a Unix path given to wine, and
     // through Wine's start, whose Windows command line names a drive
-    // letter's path; the native one as the desktop starts programs.
+    // letter's path; the native one as the desktop starts programs. One after
+    // another, each window waited for, as a user starts them: of two Wine
+    // programs started in the same moment, the second's window once never
+    // came in a loaded run. Should one not come, the failure lists what runs.
     void openWindows(TestDesktop &desktop, const QString &tiny, const QString &other,
                      const std::function<bool(const QStringList &)> &runWine)
     {
-        QVERIFY(runWine({tiny, "TinyTitle"}));
-        QVERIFY(runWine({"start", "/unix", other, "OtherTitle"}));
-        QVERIFY(desktop.startNative(folder.filePath("native-tool")));
+        const std::vector<std::pair<QString, std::function<bool()>>> starts{
+            {"TinyTitle", [&] { return runWine({tiny, "TinyTitle"}); }},
+            {"OtherTitle", [&] { return runWine({"start", "/unix", other, "OtherTitle"}); }},
+            {"native-tool", [&] { return desktop.startNative(folder.filePath("native-tool")); }}};
         QElapsedTimer took;
         took.start();
-        const auto allShown = [&] {
-            return std::all_of(titles.begin(), titles.end(),
-                               [&](const QString &title) { return desktop.isShown(title); });
-        };
-        while (!allShown() && took.elapsed() < windowMs)
-            QTest::qWait(200);
-        QStringList missing;
-        for (const QString &title : titles) {
-            if (!desktop.isShown(title))
-                missing.append(title);
+        for (const auto &[title, startIt] : starts) {
+            QVERIFY2(startIt(), qPrintable(title));
+            QElapsedTimer waited;
+            waited.start();
+            while (!desktop.isShown(title) && waited.elapsed() < windowMs)
+                QTest::qWait(200);
+            QVERIFY2(desktop.isShown(title), qPrintable("not shown: " + title + "\nprocesses:\n" + programsRunning()
+                                                            + "\n" + QString::fromUtf8(log())));
         }
-        QVERIFY2(missing.isEmpty(), qPrintable("not shown: " + missing.join(", ") + "\n" + QString::fromUtf8(log())));
         qInfo("The windows were shown in %lld ms", took.elapsed());
+    }
+
+    // The command lines of the Wine programs and of the test's own, should
+    // a window not come.
+    static QString programsRunning()
+    {
+        QStringList lines;
+        for (const QString &pid : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile file("/proc/" + pid + "/cmdline");
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString line = QString::fromLocal8Bit(file.readAll().replace('\0', ' ')).trimmed();
+            if (line.contains(".exe", Qt::CaseInsensitive) || line.contains("wine") || line.contains("native-tool"))
+                lines.append(pid + ' ' + line);
+        }
+        return lines.join('\n');
     }
 
     // The focus moving between the programs: each announced by its program's
