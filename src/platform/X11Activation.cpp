@@ -80,30 +80,6 @@ void sendActivation(const Connection &x, xcb_window_t window, quint32 source, qu
                    reinterpret_cast<const char *>(&event));
 }
 
-// The server's time now: the time of a property change on a window of the
-// connection's own. 0 when the server does not tell.
-quint32 serverTime(const Connection &x)
-{
-    const xcb_window_t window = xcb_generate_id(x.connection);
-    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_create_window(x.connection, 0, window, x.root(), 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                      XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &mask);
-    xcb_change_property(x.connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
-    xcb_flush(x.connection);
-    quint32 time = 0;
-    // The connection is this call's own: its only events are this window's.
-    while (xcb_generic_event_t *event = xcb_wait_for_event(x.connection)) {
-        const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-        if (notify)
-            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-        std::free(event);
-        if (notify)
-            break;
-    }
-    xcb_destroy_window(x.connection, window);
-    return time;
-}
-
 // The startup notification message that ends the launch, in pieces of 20
 // bytes as the startup notification protocol sends it to the root window.
 void sendRemove(const Connection &x, xcb_window_t window, const QByteArray &startupId)
@@ -246,6 +222,28 @@ bool setText(quint32 window, const char *property, const QByteArray &text)
 
 } // namespace
 
+quint32 serverTime(xcb_connection_t *connection, quint32 root)
+{
+    const xcb_window_t window = xcb_generate_id(connection);
+    const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                      XCB_CW_EVENT_MASK, &mask);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
+    xcb_flush(connection);
+    quint32 time = 0;
+    while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+        const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
+        if (notify)
+            time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
+        std::free(event);
+        if (notify)
+            break;
+    }
+    xcb_destroy_window(connection, window);
+    xcb_flush(connection);
+    return time;
+}
+
 quint32 launchTime(const QByteArray &startupId)
 {
     const int at = startupId.lastIndexOf("_TIME");
@@ -311,7 +309,7 @@ bool activateAsTaskBar(quint32 window)
     const Connection x;
     if (!x.ok())
         return false;
-    sendActivation(x, window, taskBarSource, serverTime(x));
+    sendActivation(x, window, taskBarSource, serverTime(x.connection, x.root()));
     x.sync();
     return true;
 }

@@ -13,7 +13,15 @@
 #include <optional>
 #include <vector>
 
+typedef struct xcb_connection_t xcb_connection_t;
+
 namespace X11Activation {
+
+// The server's time now: the time of a property change on a window made for
+// it. The connection's first property notice is taken for it, so it is a
+// connection without other windows' notices selected. 0 when the server does
+// not tell.
+quint32 serverTime(xcb_connection_t *connection, quint32 root);
 
 // The launch time a startup id carries ("..._TIME<server time>"); 0 when it
 // has none.

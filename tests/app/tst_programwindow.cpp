@@ -12,6 +12,7 @@
 #include "PrivateSway.h"
 #include "ProgramRun.h"
 #include "TimeBounds.h"
+#include "X11Activation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -117,27 +118,7 @@ public:
         xcb_flush(connection);
     }
     // The server's time now, as an action of the user's would carry it.
-    quint32 now()
-    {
-        const xcb_window_t window = xcb_generate_id(connection);
-        const quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-        xcb_create_window(connection, 0, window, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                          XCB_CW_EVENT_MASK, &mask);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 1, "t");
-        xcb_flush(connection);
-        quint32 time = 0;
-        while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
-            const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
-            if (notify)
-                time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
-            std::free(event);
-            if (notify)
-                break;
-        }
-        xcb_destroy_window(connection, window);
-        xcb_flush(connection);
-        return time;
-    }
+    quint32 now() { return X11Activation::serverTime(connection, root); }
 
 private:
     // A client message about window, of that type, sent to destination.
