@@ -10,6 +10,7 @@
 #include "ui_LinkProfile.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
@@ -95,13 +96,22 @@ LinkProfile::LinkProfile(QWidget *parent, const QStringList &linkedApps, const Q
     instruction->setWordWrap(true);
     ui->verticalLayout_area->addWidget(instruction);
     ensurePolished(); // the style sheet's font, which sets the lines the text takes
-    const int extraLines = instruction->heightForWidth(instruction->maximumWidth()) - instruction->fontMetrics().height();
+    const int extraLines =
+        instruction->heightForWidth(instruction->maximumWidth()) - instruction->fontMetrics().height();
     if (extraLines > 0)
         ui->scrollArea->setFixedHeight(ui->scrollArea->height() + extraLines);
 
     collectOpenApps(linkedApps);
     for (auto app = openApps.cbegin(); app != openApps.cend(); ++app)
         addRow(app.key(), app.value());
+    // The keys go down the list, then along the buttons; rows added to the
+    // scroll area would otherwise fall between the buttons. The list's frame
+    // is no stop of its own.
+    ui->scrollArea->setFocusPolicy(Qt::NoFocus);
+    QList<QWidget *> order(checkBoxes.cbegin(), checkBoxes.cend());
+    order << ui->pushButton_cancel << ui->pushButton_browse << ui->pushButton_link_selected;
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order.at(i - 1), order.at(i));
 }
 
 LinkProfile::~LinkProfile() = default;
@@ -199,7 +209,11 @@ void LinkProfile::linkSelected()
 
 void LinkProfile::browse()
 {
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    // Where there is no desktop folder, the toolkit would take its name for
+    // the file chosen.
+    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!QFileInfo(desktop).isDir())
+        desktop = QDir::homePath();
     for (;;) {
         // The toolkit's own dialog, the same on every desktop.
         ModalDialog<QFileDialog> files(this, tr("Select app"), desktop);

@@ -18,6 +18,7 @@
 #include <QFileIconProvider>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -256,9 +257,9 @@ private slots:
         QCOMPARE(area->verticalScrollBar()->maximum(), 0);
         // The instruction is read whole, its last word not cut at the edge.
         const auto *instruction = qobject_cast<QLabel *>(area->widget()->layout()->itemAt(0)->widget());
-        QVERIFY(instruction->sizeHint().width() <= instruction->width()
-                || (instruction->wordWrap()
-                    && instruction->heightForWidth(instruction->width()) <= instruction->height()));
+        QVERIFY(
+            instruction->sizeHint().width() <= instruction->width()
+            || (instruction->wordWrap() && instruction->heightForWidth(instruction->width()) <= instruction->height()));
         tick(rows.at(1));
         QVERIFY(!WidgetDriver::grabToPng(&dialog, "link-dialog").isEmpty());
     }
@@ -435,6 +436,53 @@ private slots:
         QFETCH(QString, title);
         LinkProfile dialog(nullptr, {}, profile, "v");
         QCOMPARE(WidgetDriver::shownText(WidgetDriver::child<QLabel>(&dialog, "label")), title);
+    }
+
+    // Tab goes down the rows, then along the buttons, and round again.
+    void tabGoesDownTheListThenAlongTheButtons()
+    {
+        desktop->addApp(1, 14, program("Calculator.exe"));
+        desktop->addApp(2, 15, program("notes"));
+        LinkProfile dialog(nullptr, {}, "Work", "v");
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        boxes(&dialog).at(0)->setFocus();
+        QStringList visited;
+        for (int step = 0; step < 6; ++step) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            visited.append(focused->objectName());
+            QTest::keyClick(focused, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{"Calculator.exe", "notes", "pushButton_cancel", "pushButton_browse",
+                                       "pushButton_link_selected", "Calculator.exe"}));
+    }
+
+    // Without a desktop folder the file dialog opens in the home folder with
+    // no name typed in, rather than with the missing folder's name.
+    void browseWithoutADesktopFolderStartsAtHome()
+    {
+        const QString aside = desktopFolder + ".aside";
+        QVERIFY(QDir().rename(desktopFolder, aside));
+        const auto putBack = qScopeGuard([&] { QDir().rename(aside, desktopFolder); });
+        LinkProfile dialog(nullptr, {}, "Work", "v");
+        Answerers answers;
+        QString directory = "(not opened)";
+        QString typed = "(not opened)";
+        DialogAnswerer answer([&](QWidget *shown) {
+            answers.push_back(std::make_unique<DialogAnswerer>([&](QWidget *files) {
+                directory = qobject_cast<QFileDialog *>(files)->directory().absolutePath();
+                typed = WidgetDriver::child<QLineEdit>(files, "fileNameEdit")->text();
+                chooseFile(QString())(files);
+            }));
+            QVERIFY(WidgetDriver::click(shown, "pushButton_browse"));
+            QVERIFY(WidgetDriver::click(shown, "pushButton_cancel"));
+        });
+        QCOMPARE(dialog.exec(), 0);
+        QVERIFY(answer.answered());
+        QCOMPARE(directory, QDir::homePath());
+        QCOMPARE(typed, QString());
     }
 
     // A file dialog cancelled leaves the list open; it shows the programs
