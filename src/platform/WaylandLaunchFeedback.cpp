@@ -95,7 +95,7 @@ public:
     bool string(QByteArray *text)
     {
         quint32 length = 0;
-        if (!word(&length) || length == 0)
+        if (!word(&length) || length == 0 || length > quint32(body.size() - at))
             return false;
         const quint32 padded = (length + 3) & ~3u;
         if (padded > quint32(body.size() - at))

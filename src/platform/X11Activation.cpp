@@ -232,11 +232,13 @@ quint32 serverTime(xcb_connection_t *connection, quint32 root)
     xcb_flush(connection);
     quint32 time = 0;
     while (xcb_generic_event_t *event = xcb_wait_for_event(connection)) {
+        // An error (a root that is none, say) means no notice is coming.
+        const bool error = event->response_type == 0;
         const bool notify = (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY;
         if (notify)
             time = reinterpret_cast<xcb_property_notify_event_t *>(event)->time;
         std::free(event);
-        if (notify)
+        if (notify || error)
             break;
     }
     xcb_destroy_window(connection, window);
@@ -297,8 +299,7 @@ bool isMinimised(quint32 window)
     const Connection x;
     if (!x.ok())
         return false;
-    const xcb_atom_t wmState = x.atom("WM_STATE");
-    const std::vector<quint32> state = x.values(window, "WM_STATE", wmState, 2);
+    const std::vector<quint32> state = x.values(window, "WM_STATE", XCB_GET_PROPERTY_TYPE_ANY, 2);
     return !state.empty() && state.front() == iconicState;
 }
 

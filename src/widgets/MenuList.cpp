@@ -32,14 +32,11 @@ MenuList::MenuList(const QStringList &items, QWidget *parent)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setWordWrap(true);
     list->setFocusPolicy(Qt::WheelFocus);
-    list->setStyleSheet(QStringLiteral("QListView { background-color: #b2afaf; }"
+    // One row is lit: the current one, which the pointer makes current as it
+    // moves and the keys from there; without the style's focus frame.
+    list->setStyleSheet(QStringLiteral("QListView { background-color: #b2afaf; outline: none; }"
                                        "QListView::item { color: #3f3f3f; background-color: #b2afaf; "
                                        "height: %1px; padding-left: 10px; }"
-                                       "QListView::item:hover { height: %1px; color: #373737; "
-                                       "background-color: #ffda00; padding-left: 10px; }"
-                                       // The keys' row, lit as the pointer's, without
-                                       // the style's focus frame over it.
-                                       "QListView { outline: none; }"
                                        "QListView::item:focus { height: %1px; color: #373737; "
                                        "background-color: #ffda00; padding-left: 10px; }")
                             .arg(rowHeight));

@@ -127,6 +127,25 @@ struct FakeNode
     int deviceEnd = -1;
 };
 
+// The reports as the program's receivers get them: queued from the reader
+// thread to this one. A QSignalSpy would be written by the reader thread
+// while the test reads it (and once was torn that way).
+class ReportSpy : public QObject
+{
+public:
+    explicit ReportSpy(HIDInterface *transport)
+    {
+        connect(transport, &HIDInterface::response, this, [this](const QVector<uint8_t> &report) {
+            m_reports.append(QList<QVariant>{QVariant::fromValue(report)});
+        });
+    }
+    int count() const { return m_reports.size(); }
+    const QList<QVariant> &operator[](int i) const { return m_reports.at(i); }
+
+private:
+    QList<QList<QVariant>> m_reports;
+};
+
 QVector<uint8_t> reportOf(std::initializer_list<uint8_t> head, int length = 64)
 {
     QVector<uint8_t> report(head);
@@ -268,7 +287,7 @@ private slots:
     void deliversEveryReportAs64Bytes()
     {
         Rig rig;
-        QSignalSpy reports(rig.manager.get(), &HIDInterface::response);
+        ReportSpy reports(rig.manager.get());
         rig.manager->subscribe();
 
         const QVector<uint8_t> full = reportOf({40, 2, 10, 10, 72, 0, 0x80}, 64);
@@ -335,7 +354,7 @@ private slots:
     {
         Rig rig;
         QSignalSpy connects(rig.manager.get(), &HIDInterface::mouseConnect);
-        QSignalSpy reports(rig.manager.get(), &HIDInterface::response);
+        ReportSpy reports(rig.manager.get());
         rig.manager->subscribe();
 
         // The reader sees the hang-up and posts its removal, which waits in
@@ -407,7 +426,7 @@ private slots:
         // Busy with reports, and with a removal on its way to the GUI thread.
         {
             Rig rig;
-            QSignalSpy reports(rig.manager.get(), &HIDInterface::response);
+            ReportSpy reports(rig.manager.get());
             rig.manager->subscribe();
             for (int i = 0; i < 8; ++i)
                 rig.node.send(reportOf({20, uint8_t(i)}));
@@ -423,7 +442,7 @@ private slots:
     void resubscribesAfterStop()
     {
         Rig rig;
-        QSignalSpy reports(rig.manager.get(), &HIDInterface::response);
+        ReportSpy reports(rig.manager.get());
         rig.manager->subscribe();
         QTest::ignoreMessage(QtDebugMsg, "HIDManager: read_thread got stop event");
         QVERIFY(rig.manager->stopReadThread());
@@ -451,7 +470,7 @@ private slots:
         auto manager = std::make_unique<HIDManager>(std::move(fake));
         QCOMPARE(::setrlimit(RLIMIT_NOFILE, &saved), 0);
 
-        QSignalSpy reports(manager.get(), &HIDInterface::response);
+        ReportSpy reports(manager.get());
         manager->subscribe();
         QVERIFY(node.send(reportOf({10, 0, 2, 3, 255})));
         QTRY_COMPARE(reports.count(), 1);
