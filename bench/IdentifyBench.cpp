@@ -1,6 +1,7 @@
 #include "IdentifyBench.h"
 
 #include "ProcessTools.h"
+#include "TestFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,19 +77,6 @@ QString ratio(double value)
     return QStringLiteral("%1x").arg(value, 0, 'f', 2);
 }
 
-// A figure of this process's /proc/self/status in kilobytes (VmRSS, VmHWM).
-qint64 statusKilobytes(const QByteArray &field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field + ':'))
-            return line.mid(field.size() + 1).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
-
 // How much this process's resident memory rose at its peak while step ran.
 template<class Step>
 qint64 peakGrowthBytes(Step step)
@@ -98,9 +86,10 @@ qint64 peakGrowthBytes(Step step)
     if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
         return -1;
     clearRefs.close();
-    const qint64 before = statusKilobytes("VmRSS");
+    const qint64 before = TestFiles::peakMemoryKb(QStringLiteral("self"), "VmRSS");
     step();
-    return (statusKilobytes("VmHWM") - before) * 1024;
+    const qint64 peak = TestFiles::peakMemoryKb();
+    return before < 0 || peak < 0 ? -1 : (peak - before) * 1024;
 }
 
 // Another program of the user named wine64 that maps count files of its
@@ -265,66 +254,62 @@ bool IdentifyBench::runManyMappings(BenchTable &table)
         return timeLooks(m_runs, [&] { use(QFileInfo(processes.executablePath(id)).fileName()); });
     };
 
-    const int counts[2] = {fewFiles, manyFiles};
-    Samples first[2];
-    for (int i = 0; i < 2; ++i) {
-        const ManyMappings program(loader, files, counts[i], QStringLiteral(".exe"));
-        if (!program.id()) {
-            std::fprintf(stderr, "the program named wine64 did not map its %d files\n", counts[i]);
-            return false;
-        }
+    // The first look at a program: the time, and the memory it took.
+    const auto firstLook = [&](const ManyMappings &program, const QString &what, bool goal) {
         QString name;
         const qint64 peak = peakGrowthBytes([&] { name = ProcessTools().programName(program.id()); });
-        first[i] = timeRuns(m_runs, [&] { use(ProcessTools().programName(program.id())); });
-        const bool goal = i == 1;
-        table.addTimes(QStringLiteral("identify: wine64 with %1 .exe files mapped, first look").arg(counts[i]),
-                       first[i],
+        const Samples times = timeRuns(m_runs, [&] { use(ProcessTools().programName(program.id())); });
+        table.addTimes(QStringLiteral("identify: wine64 with %1 mapped, first look").arg(what), times,
                        QStringLiteral("named %1; %2 of mappings; peak memory %3 more")
                            .arg(name, BenchTable::bytes(program.mapsBytes()), BenchTable::bytes(peak)),
                        goal ? QStringLiteral("<= %1").arg(BenchTable::time(manyFirstGoalMs)) : QString(),
-                       goal ? BenchTable::check(first[i].median() <= manyFirstGoalMs) : BenchTable::Goal::None);
-        if (i == 1) {
-            const Samples stick = yardstick(program.id());
-            const ProcessTools processes;
-            use(processes.programName(program.id()));
-            const Samples again = timeLooks(m_runs, [&] { use(processes.programName(program.id())); });
-            const double againRatio = again.median() / stick.median();
-            table.addTimes(
-                QStringLiteral("identify: wine64 with %1 .exe files mapped, seen before").arg(counts[i]), again,
-                QStringLiteral("%1 the yardstick (%2)").arg(ratio(againRatio), BenchTable::time(stick.median())),
-                QStringLiteral("<= %1x").arg(wineAgainGoal), BenchTable::check(againRatio <= wineAgainGoal));
-        }
-    }
-    const double growth = first[1].median() / first[0].median();
+                       goal ? BenchTable::check(times.median() <= manyFirstGoalMs) : BenchTable::Goal::None);
+        return times;
+    };
+    // Later looks, by one ProcessTools that has seen the program.
+    const auto seenBefore = [&](const ManyMappings &program, const QString &what, const QString &note) {
+        const Samples stick = yardstick(program.id());
+        const ProcessTools processes;
+        use(processes.programName(program.id()));
+        const Samples again = timeLooks(m_runs, [&] { use(processes.programName(program.id())); });
+        const double againRatio = again.median() / stick.median();
+        table.addTimes(
+            QStringLiteral("identify: wine64 with %1 mapped, seen before").arg(what), again,
+            QStringLiteral("%1 the yardstick (%2)%3").arg(ratio(againRatio), BenchTable::time(stick.median()), note),
+            QStringLiteral("<= %1x").arg(wineAgainGoal), BenchTable::check(againRatio <= wineAgainGoal));
+    };
+    const auto mapping = [&](int count, const QString &suffix) {
+        auto program = std::make_unique<ManyMappings>(loader, files, count, suffix);
+        if (!program->id())
+            std::fprintf(stderr, "the program named wine64 did not map its %d files\n", count);
+        return program;
+    };
+
+    // One program at a time, as many files as its row says.
+    auto few = mapping(fewFiles, QStringLiteral(".exe"));
+    if (!few->id())
+        return false;
+    const Samples fewFirst = firstLook(*few, QStringLiteral("%1 .exe files").arg(fewFiles), false);
+    few.reset();
+    auto many = mapping(manyFiles, QStringLiteral(".exe"));
+    if (!many->id())
+        return false;
+    const Samples manyFirst = firstLook(*many, QStringLiteral("%1 .exe files").arg(manyFiles), true);
+    seenBefore(*many, QStringLiteral("%1 .exe files").arg(manyFiles), QString());
+    many.reset();
+    const double growth = manyFirst.median() / fewFirst.median();
     table.addValue(QStringLiteral("identify: first look, %1 against %2 files").arg(manyFiles).arg(fewFiles),
                    ratio(growth), QStringLiteral("linear: 4x, each file compared with those before it: 16x"),
                    QStringLiteral("<= %1x").arg(manyGrowthGoal), BenchTable::check(growth <= manyGrowthGoal));
 
     // No Windows name among its files: it stays named wine64, worked out once
     // it has set itself up as a process of Wine's loader would.
-    const ManyMappings unnamed(loader, files, manyFiles, QStringLiteral(".dll"));
-    if (!unnamed.id()) {
-        std::fprintf(stderr, "the program named wine64 did not map its %d files\n", manyFiles);
+    const auto unnamed = mapping(manyFiles, QStringLiteral(".dll"));
+    if (!unnamed->id())
         return false;
-    }
-    QString unnamedName;
-    const qint64 unnamedPeak = peakGrowthBytes([&] { unnamedName = ProcessTools().programName(unnamed.id()); });
-    const Samples unnamedFirst = timeRuns(m_runs, [&] { use(ProcessTools().programName(unnamed.id())); });
-    table.addTimes(QStringLiteral("identify: wine64 with %1 .dll files mapped, first look").arg(manyFiles),
-                   unnamedFirst,
-                   QStringLiteral("named %1; %2 of mappings; peak memory %3 more")
-                       .arg(unnamedName, BenchTable::bytes(unnamed.mapsBytes()), BenchTable::bytes(unnamedPeak)));
-    unnamed.waitUntilOlderThan(ProcessTools::settingUpSeconds + 1);
-    const Samples stick = yardstick(unnamed.id());
-    const ProcessTools processes;
-    use(processes.programName(unnamed.id()));
-    const Samples unnamedAgain = timeLooks(m_runs, [&] { use(processes.programName(unnamed.id())); });
-    const double unnamedRatio = unnamedAgain.median() / stick.median();
-    table.addTimes(QStringLiteral("identify: wine64 with %1 .dll files mapped, seen before").arg(manyFiles),
-                   unnamedAgain,
-                   QStringLiteral("%1 the yardstick (%2); from %3 s after its start")
-                       .arg(ratio(unnamedRatio), BenchTable::time(stick.median()))
-                       .arg(ProcessTools::settingUpSeconds),
-                   QStringLiteral("<= %1x").arg(wineAgainGoal), BenchTable::check(unnamedRatio <= wineAgainGoal));
+    firstLook(*unnamed, QStringLiteral("%1 .dll files").arg(manyFiles), false);
+    unnamed->waitUntilOlderThan(ProcessTools::settingUpSeconds + 1);
+    seenBefore(*unnamed, QStringLiteral("%1 .dll files").arg(manyFiles),
+               QStringLiteral("; from %1 s after its start").arg(ProcessTools::settingUpSeconds));
     return true;
 }

@@ -101,7 +101,8 @@ QString SingleInstanceGuard::runningInstanceFolder()
     const int end = content.indexOf('\n');
     if (end <= 0)
         return QString();
-    return UserPrivateFolder::checked(QFile::decodeName(content.left(end)));
+    const QString named = UserPrivateFolder::checked(QFile::decodeName(content.left(end)));
+    return named == folder ? QString() : named;
 }
 
 bool SingleInstanceGuard::acquire()

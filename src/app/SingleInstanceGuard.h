@@ -42,7 +42,7 @@ public:
     QString refusalReason() const { return refusal; }
     // After a refusal by the lock in the configuration folder: the key
     // folder that the running instance named there, when it is a private
-    // folder of this user's; otherwise empty.
+    // folder of this user's other than this start's own; otherwise empty.
     QString runningInstanceFolder();
 
     // SHA-1 of the key's and the suffix's UTF-8 bytes, as 40 lower-case hex digits.

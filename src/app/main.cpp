@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
         // the flag in its own key folder, which it names.
         const QString running = guard->runningInstanceFolder();
         std::unique_ptr<AppExtensions> runningOnes;
-        if (!running.isEmpty() && running != SingleInstanceGuard::keyFolder())
+        if (!running.isEmpty())
             runningOnes = std::make_unique<AppExtensions>(running);
         AppExtensions &asked = runningOnes ? *runningOnes : *extensions;
         // The launcher's proof that the user started the program goes to

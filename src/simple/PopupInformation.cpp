@@ -13,6 +13,7 @@
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
+#include "StyleToggleSlider.h"
 #include "WindowClosing.h"
 
 #include <QCoreApplication>
@@ -82,9 +83,7 @@ PopupInformation::PopupInformation(QWidget *parent, SWUpdate *swUpdate)
     for (ItemLabelClickable *item : {ui->whats_new, ui->check_updates, ui->user_guides})
         keys->addRow(item, [item] { emit item->clicked(); });
     keys->addRow(
-        ui->frame_hints,
-        [this] { ui->horizontalSlider_hints->setValue(ui->horizontalSlider_hints->value() > 0 ? 0 : 1); },
-        ui->label_hints);
+        ui->frame_hints, [this] { flipToggleSlider(ui->horizontalSlider_hints); }, ui->label_hints);
     keys->addRow(m_quit, [this] { emit m_quit->clicked(); });
     keys->addRow(
         ui->widget_has_updates, [this] { ui->update->click(); }, ui->update);

@@ -215,22 +215,12 @@ bool ProfileButton::eventFilter(QObject *watched, QEvent *event)
     if ((watched == m_imageButton || watched == m_toggle) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-            auto *button = static_cast<QPushButton *>(watched);
-            switch (key->key()) {
             // Taken here: a push button would pass the focus on along the
-            // window's chain, out of the row.
-            case Qt::Key_Left:
-            case Qt::Key_Right:
+            // window's chain, out of the row. (Space and Return press it as
+            // any button of the window.)
+            if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) {
                 emit stepFocus(this, key->key() == Qt::Key_Left ? -1 : 1);
                 return true;
-            // Space presses a push button itself; Return as well here.
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-                if (!key->isAutoRepeat())
-                    button->click();
-                return true;
-            default:
-                break;
             }
         }
     }

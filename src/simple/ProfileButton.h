@@ -57,7 +57,6 @@ public:
     bool isSelected() const { return m_selected; }
     bool isHovered() const { return m_hovered; }
     bool isDefault() const { return m_default; }
-    bool isFocusMarked() const;
     bool hasSubProfiles() const;
 
     // The tile's fixed size: the row's layout asks it of every tile, and
@@ -76,6 +75,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool isFocusMarked() const;
     void updateButtonStyle();
     void updateStateProperties();
     // The picture at the size and corners of the current state.

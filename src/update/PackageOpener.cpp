@@ -3,6 +3,8 @@
 #include <QMetaObject>
 #include <QProcess>
 
+#include <utility>
+
 namespace {
 
 // The opener says in a line why it failed; more is not kept.
@@ -10,9 +12,9 @@ constexpr int errorsKept = 512;
 // Ending a killed opener takes the system a moment.
 constexpr int killWaitMs = 1000;
 
-} // namespace
+const QString program = QStringLiteral("xdg-open");
 
-const QString PackageOpener::program = QStringLiteral("xdg-open");
+} // namespace
 
 PackageOpener::PackageOpener(QObject *parent)
     : QObject(parent)
@@ -31,7 +33,6 @@ bool PackageOpener::open(const QString &path)
 {
     if (m_process)
         return false;
-    m_path = path;
     m_errors.clear();
     auto *process = new QProcess(this);
     m_process = process;
@@ -40,24 +41,25 @@ bool PackageOpener::open(const QString &path)
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardOutputFile(QProcess::nullDevice());
     connect(process, &QProcess::readyReadStandardError, this, &PackageOpener::readErrors);
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
+    connect(process, &QProcess::errorOccurred, this, [this, process, path](QProcess::ProcessError error) {
         // A crash is told by finished as well.
         if (error == QProcess::FailedToStart)
-            end(false, program + " cannot be started: " + process->errorString());
+            end(path, false, program + " cannot be started: " + process->errorString());
     });
     connect(process, qOverload<int, QProcess::ExitStatus>(&QProcess::finished), this,
-            [this](int exitCode, QProcess::ExitStatus status) {
+            [this, path](int exitCode, QProcess::ExitStatus status) {
                 readErrors();
                 const QString said = QString::fromLocal8Bit(m_errors).simplified();
                 if (status == QProcess::CrashExit)
-                    end(false, program + " ended by a signal");
+                    end(path, false, program + " ended by a signal");
                 else if (exitCode != 0)
-                    end(false, QStringLiteral("%1 exit status %2%3")
-                                   .arg(program)
-                                   .arg(exitCode)
-                                   .arg(said.isEmpty() ? QString() : ": " + said));
+                    end(path, false,
+                        QStringLiteral("%1 exit status %2%3")
+                            .arg(program)
+                            .arg(exitCode)
+                            .arg(said.isEmpty() ? QString() : ": " + said));
                 else
-                    end(true, QString());
+                    end(path, true, QString());
             });
     process->start();
     return true;
@@ -72,16 +74,14 @@ void PackageOpener::readErrors()
         m_errors = m_errors.right(errorsKept);
 }
 
-void PackageOpener::end(bool ok, const QString &problem)
+void PackageOpener::end(const QString &path, bool ok, const QString &problem)
 {
-    QProcess *process = m_process;
-    m_process.clear();
+    QProcess *process = std::exchange(m_process, nullptr);
     if (!process)
         return;
     process->disconnect(this);
     process->deleteLater();
     // Never from inside open(), where a failed start may be told.
-    const QString path = m_path;
     QMetaObject::invokeMethod(
         this, [this, path, ok, problem] { emit finished(path, ok, problem); }, Qt::QueuedConnection);
 }

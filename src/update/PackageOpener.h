@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class QProcess;
@@ -18,8 +17,6 @@ class PackageOpener : public QObject
     Q_OBJECT
 
 public:
-    static const QString program;
-
     explicit PackageOpener(QObject *parent = nullptr);
     // An opener still running is ended: it only hands the file on, and what
     // it started keeps running.
@@ -28,7 +25,6 @@ public:
     // Starts the opener on path; false, and nothing started, while one runs.
     // finished follows in every case, never from inside this call.
     bool open(const QString &path);
-    bool isRunning() const { return !m_process.isNull(); }
 
 signals:
     // problem: why no program took the file, for the log; empty when ok.
@@ -36,10 +32,9 @@ signals:
 
 private:
     void readErrors();
-    void end(bool ok, const QString &problem);
+    void end(const QString &path, bool ok, const QString &problem);
 
-    QPointer<QProcess> m_process;
-    QString m_path;
+    QProcess *m_process = nullptr;
     // The end of what the opener wrote to stderr, for the log.
     QByteArray m_errors;
 };

@@ -102,6 +102,7 @@ SWUpdate::SWUpdate(QWidget *parent)
     m_offerRetry.setSingleShot(true);
     m_offerRetry.setInterval(deviceRetryMs);
     connect(&m_offerRetry, &QTimer::timeout, this, &SWUpdate::offerOrDownload);
+    connect(&m_opener, &PackageOpener::finished, this, &SWUpdate::openerFinished);
 
     // The busy message is made at the first manual check.
     m_busyParent = parent;
@@ -472,13 +473,9 @@ void SWUpdate::upgrade()
     // The panel keeps running: the installer replaces its files, and the
     // user starts it again afterwards.
     hide();
-    if (!m_opener) {
-        m_opener = new PackageOpener(this);
-        connect(m_opener, &PackageOpener::finished, this, &SWUpdate::openerFinished);
-    }
     // The offer may come again (the daily check) while the desktop still
     // works on the first answer.
-    if (!m_opener->open(package))
+    if (!m_opener.open(package))
         qInfo().noquote() << "SWUpdate: the package is being handed to the desktop already";
 }
 

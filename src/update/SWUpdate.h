@@ -23,6 +23,8 @@
 // suffix names the file that upgrade() hands to the desktop; a manifest
 // naming anything else is refused before anything is fetched.
 
+#include "PackageOpener.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -34,7 +36,6 @@
 
 class InternetAccess;
 class MouseFunctions;
-class PackageOpener;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QUrl;
@@ -162,5 +163,5 @@ private:
     QPointer<QNetworkReply> m_manifestReply;
     QTimer m_autoUpdateTimer{this};
     QTimer m_offerRetry{this};
-    PackageOpener *m_opener = nullptr;
+    PackageOpener m_opener{this};
 };

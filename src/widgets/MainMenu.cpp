@@ -48,13 +48,11 @@ MainMenu::MainMenu(QWidget *parent)
     // as a click on the switch does, and its label lights up then.
     auto *keys = new MenuRowKeys(this);
     for (QLabel *row : rows) {
-        if (row != ui->label_AutoCheckFirmware)
+        if (row == ui->label_AutoCheckFirmware)
+            keys->addRow(row, [this] { flipToggleSlider(ui->horizontalSlider_fw); });
+        else
             keys->addRow(row, [this, row] { choose(row); });
     }
-    keys->addRow(ui->label_AutoCheckFirmware, [this] {
-        QSlider *toggle = ui->horizontalSlider_fw;
-        toggle->setValue(toggle->value() == 1 ? 0 : 1);
-    });
     keys->addRow(m_quit, [this] { choose(m_quit); });
     ui->label_AutoCheckFirmware->setStyleSheet(
         ui->label_AutoCheckFirmware->styleSheet()

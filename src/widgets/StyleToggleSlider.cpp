@@ -19,3 +19,8 @@ void styleToggleSlider(QAbstractSlider *slider, bool on)
             .arg(on ? QStringLiteral("#5aad35") : QStringLiteral("#ff5959"),
                  on ? QStringLiteral(":/pic/toggle_ok.png") : QStringLiteral(":/pic/toggle_nok.png")));
 }
+
+void flipToggleSlider(QAbstractSlider *slider)
+{
+    slider->setValue(slider->value() > 0 ? 0 : 1);
+}

@@ -6,3 +6,6 @@
 class QAbstractSlider;
 
 void styleToggleSlider(QAbstractSlider *slider, bool on);
+
+// Turns the switch over as a click on it does: its receivers hear of it.
+void flipToggleSlider(QAbstractSlider *slider);

@@ -87,12 +87,6 @@ bool samePlace(const QPoint &one, const QPoint &other)
     return (one - other).manhattanLength() <= placeRoundingPx;
 }
 
-struct ShownPlace
-{
-    QPoint corner; // the contents' top left corner, in the toolkit's pixels
-    bool shown = false;
-};
-
 // A point in the window system's pixels in the toolkit's: on a scaled screen
 // they are the system's divided by the scale, counted from the corner of the
 // screen the point is on, as the toolkit counts them.
@@ -110,17 +104,17 @@ QPoint toolkitPixels(const QPoint &native, const QWidget *window)
     return origin + (native - origin) / on->devicePixelRatio();
 }
 
-// Where the window system has the window now, and whether it shows it;
-// empty where it does not tell (or the window has no window of the system's
-// yet).
-std::optional<ShownPlace> windowSystemPlace(const QWidget *window)
+// Where the window system has the window now (its corner in the toolkit's
+// pixels), and whether it shows it; empty where it does not tell (or the
+// window has no window of the system's yet).
+std::optional<X11WindowPlace::Place> windowSystemPlace(const QWidget *window)
 {
     if (!ToolkitPlatform::onX11() || !window->internalWinId())
         return std::nullopt;
-    const std::optional<X11WindowPlace::Place> place = X11WindowPlace::of(quint32(window->internalWinId()));
-    if (!place)
-        return std::nullopt;
-    return ShownPlace{toolkitPixels(place->corner, window), place->shown};
+    std::optional<X11WindowPlace::Place> place = X11WindowPlace::of(quint32(window->internalWinId()));
+    if (place)
+        place->corner = toolkitPixels(place->corner, window);
+    return place;
 }
 
 // Fits its window when it is shown, and once more when the window manager
@@ -316,7 +310,7 @@ private:
         const bool leavesArea =
             reported && isFramed(m_window) && !WindowFit::availableArea(m_window).contains(m_window->frameGeometry());
         const bool framing = m_awaitingFrame && isFramed(m_window);
-        const std::optional<ShownPlace> place =
+        const std::optional<X11WindowPlace::Place> place =
             !m_shownPlace || leavesArea || framing ? windowSystemPlace(m_window) : std::nullopt;
         if (place) {
             if (!place->shown)
@@ -360,7 +354,7 @@ private:
         m_learnPending = true;
         QTimer::singleShot(0, this, [this] {
             m_learnPending = false;
-            const std::optional<ShownPlace> place = windowSystemPlace(m_window);
+            const std::optional<X11WindowPlace::Place> place = windowSystemPlace(m_window);
             if (!m_window->isVisible() || !place || !place->shown)
                 return;
             m_learning = true;
@@ -386,7 +380,7 @@ private:
     {
         if (visible || !m_shownPlace)
             return;
-        if (const std::optional<ShownPlace> place = windowSystemPlace(m_window))
+        if (const std::optional<X11WindowPlace::Place> place = windowSystemPlace(m_window))
             m_closingPlace = place->corner;
     }
 

@@ -16,6 +16,7 @@
 #include "ProfileArea.h"
 #include "ProfileButton.h"
 #include "ProfileFixture.h"
+#include "ReturnPressesButtons.h"
 #include "SampleModel.h"
 #include "SimulatedMouse.h"
 #include "WidgetDriver.h"
@@ -483,6 +484,9 @@ private slots:
         build("0:Work 1:Game 1.0:Level 2:Music");
         SimpleModel::instance()->setAutoSwitching(false);
         ProfileArea bar;
+        // Return presses a focused button of the program's windows.
+        ReturnPressesButtons returnKeys({&bar});
+        qApp->installEventFilter(&returnKeys);
         bar.show();
         bar.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&bar));

@@ -26,14 +26,12 @@ public:
         // sleep and cat by their full names: PATH may hold only this folder.
         const QByteArray script =
             "#!/bin/sh\n"
-            "dir='"
-            + QFile::encodeName(m_folder.path())
-            + "'\n"
-              "printf '%s\\n' \"$*\" >> \"$dir/opened\"\n"
-              "n=0\n"
-              "while [ -e \"$dir/held\" ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
-              "echo \"xdg-open: fake opener ending with $(/bin/cat \"$dir/status\")\" >&2\n"
-              "exit $(/bin/cat \"$dir/status\")\n";
+            "dir=${0%/*}\n"
+            "printf '%s\\n' \"$*\" >> \"$dir/opened\"\n"
+            "n=0\n"
+            "while [ -e \"$dir/held\" ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
+            "echo \"xdg-open: fake opener ending with $(/bin/cat \"$dir/status\")\" >&2\n"
+            "exit $(/bin/cat \"$dir/status\")\n";
         QFile file(program());
         if (file.open(QIODevice::WriteOnly))
             file.write(script);
