@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
@@ -57,6 +58,8 @@ void ComboBox::setItems(const QStringList &texts)
 {
     clear();
     insertItems(0, texts);
+    // The pop-up built later checks the row shown now, not one set before.
+    rememberedIndex = currentIndex();
     fillPopupModel(texts);
     if (popup)
         selectRow(currentIndex());
@@ -160,7 +163,10 @@ void ComboBox::buildPopup()
     restyle();
     connect(list, &ComboItemView::focusOutHide, popup, &QWidget::hide);
     connect(list, &ComboItemView::escaped, this, [this] { focusBefore.giveBack(); });
-    connect(list, &ComboItemView::clicked, this, [this](const QModelIndex &index) { selectRow(index.row()); });
+    connect(list, &ComboItemView::clicked, this, [this](const QModelIndex &index) {
+        selectRow(index.row());
+        keyboardBack();
+    });
 
     updatePopupChecks(rememberedIndex);
 }
@@ -169,11 +175,14 @@ void ComboBox::restyle()
 {
     popupFrame->setStyleSheet(
         QStringLiteral("QFrame { border-radius: 5px; background-color: %1; }").arg(popupColor.name()));
+    // One row is lit: the current one, which the keys move and the pointer
+    // takes as it moves (ComboItemView); a row under a resting pointer is
+    // not lit beside it.
     listStyle += QStringLiteral("QListView { background-color: %2; outline: none; }"
                                 "QListView::item { font-size: 13px; color: #3f3f3f; background-color: %2; "
                                 "height: %1px; }"
-                                "QListView::item:hover { height: %1px; color: #373737; "
-                                "background-color: #ffda00; }")
+                                "QListView::item:focus, QListView::item:selected:focus { height: %1px; "
+                                "color: #373737; background-color: #ffda00; }")
                      .arg(rowHeight)
                      .arg(popupColor.name());
     list->setStyleSheet(listStyle);
@@ -196,6 +205,7 @@ void ComboBox::showPopup()
 
     popup->setMaximumHeight(screenRect.height());
     popup->setGeometry(x, y, w, h);
+    list->startAt(chosenRow());
     focusBefore.remember(popup);
     popup->show();
 
@@ -224,6 +234,8 @@ void ComboBox::showPopup()
     popup->move(x, y);
     popup->activateWindow();
     list->setFocus();
+    // Where the list is shorter than its rows.
+    list->scrollTo(list->currentIndex());
 }
 
 bool ComboBox::eventFilter(QObject *watched, QEvent *event)
@@ -232,4 +244,84 @@ bool ComboBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == this && event->type() == QEvent::Wheel)
         return true;
     return QComboBox::eventFilter(watched, event);
+}
+
+void ComboBox::keyboardBack()
+{
+    // As after Escape, the keyboard goes back to the window the list opened
+    // over: to the combo, or where the choice moved that window's focus on
+    // (a page that takes the combo's place).
+    QWidget *target = window()->focusWidget();
+    focusBefore = PopupFocus();
+    if (!target || !target->isVisible())
+        return;
+    target->window()->activateWindow();
+    target->setFocus(Qt::PopupFocusReason);
+}
+
+int ComboBox::chosenRow() const
+{
+    const int row = popup ? checkedRow : rememberedIndex;
+    return row >= 0 && row < popupModel->rowCount() ? row : -1;
+}
+
+int ComboBox::rowForKey(int key, const QString &text) const
+{
+    const int rows = popupModel->rowCount();
+    const int chosen = chosenRow();
+    if (rows == 0)
+        return -1;
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_PageUp:
+        return qMax(chosen - 1, 0);
+    case Qt::Key_Down:
+    case Qt::Key_PageDown:
+        return qMin(chosen + 1, rows - 1);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return rows - 1;
+    default:
+        break;
+    }
+    // A letter: the next row after the chosen one that begins with it, so
+    // that the same letter again steps through those rows.
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (chosen + step) % rows;
+        if (popupModel->item(row)->text().startsWith(text, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
+}
+
+void ComboBox::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const Qt::KeyboardModifiers held = event->modifiers();
+    const bool plain = !(held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    // Return opens the list as Space does: the toolkit's combo would leave
+    // it to the dialog's default button.
+    const bool opens =
+        (plain && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space || key == Qt::Key_F4))
+        || (key == Qt::Key_Down && (held & Qt::AltModifier));
+    if (opens) {
+        showPopup();
+        return;
+    }
+    // The toolkit's combo would show the row these keys move to without
+    // choosing it: here they choose it, as a click in the list does.
+    const QString text = event->text();
+    const bool letter = text.size() == 1 && text.at(0).isPrint() && !text.at(0).isSpace();
+    const bool moves = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp || key == Qt::Key_PageDown
+                       || key == Qt::Key_Home || key == Qt::Key_End;
+    if (!plain || !(moves || letter)) {
+        event->ignore();
+        return;
+    }
+    const int row = rowForKey(key, text);
+    if (row >= 0 && row != chosenRow()) {
+        rememberedIndex = row;
+        selectRow(row);
+    }
 }

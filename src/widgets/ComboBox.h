@@ -15,6 +15,12 @@ class QStandardItemModel;
 // window of its own whose styled list marks the chosen row with a check.
 // The pop-up rows may read differently from the combo's own items (a short
 // text in the combo, a longer one in the list); both count rows alike.
+//
+// By keys: Return, Enter, Space, F4 and Alt+Down open the list on the chosen
+// row (the first when none is), lit. On the closed combo the arrows, Page
+// Up/Down, Home and End, and a letter (the next row it begins) choose a row
+// at once, as a click in the list does: the combo never shows a row that is
+// not chosen.
 class ComboBox : public QComboBox
 {
     Q_OBJECT
@@ -52,8 +58,16 @@ signals:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The pop-up row that stands chosen: the checked one once the pop-up is
+    // built, else the one last set; -1 when none is.
+    int chosenRow() const;
+    // The row a key on the closed combo moves the choice to; -1 for none.
+    int rowForKey(int key, const QString &text) const;
+    // After a choice in the list.
+    void keyboardBack();
     void buildPopup();
     void restyle();
     void fillPopupModel(const QStringList &texts);

@@ -8,7 +8,45 @@
 
 ComboItemView::ComboItemView(QWidget *parent)
     : QListView(parent)
-{}
+{
+    setMouseTracking(true);
+}
+
+void ComboItemView::startAt(int row)
+{
+    lastPointer.reset();
+    if (!model())
+        return;
+    QModelIndex lit = model()->index(row, 0, rootIndex());
+    if (!lit.isValid())
+        lit = model()->index(0, 0, rootIndex());
+    if (lit.isValid())
+        selectionModel()->setCurrentIndex(lit, QItemSelectionModel::ClearAndSelect);
+}
+
+void ComboItemView::followPointer(const QPoint &global)
+{
+    const bool moved = lastPointer && *lastPointer != global;
+    lastPointer = global;
+    const QModelIndex under = indexAt(viewport()->mapFromGlobal(global));
+    if (moved && under.isValid() && under != currentIndex())
+        setCurrentIndex(under);
+}
+
+bool ComboItemView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Enter) {
+        if (const auto *enter = dynamic_cast<const QEnterEvent *>(event))
+            followPointer(enter->globalPos());
+    }
+    return QListView::viewportEvent(event);
+}
+
+void ComboItemView::mouseMoveEvent(QMouseEvent *event)
+{
+    followPointer(event->globalPos());
+    QListView::mouseMoveEvent(event);
+}
 
 void ComboItemView::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -934,7 +934,9 @@ private slots:
     // 7b. Each row of each menu chosen by keys, from the first row each
     // time: the menu opened (the main menu and the profile header's menu
     // with Return on their focused buttons, a tab's with the keyboard's
-    // menu request), Down as often as the row lies below the first, Return.
+    // menu request; the active-profile list, which opens on the entry
+    // chosen, with Home after), Down as often as the row lies below the
+    // first, Return.
     // What the choice opens is cancelled; the main menu's "Quit", last,
     // ends the program's loop.
     void keysChooseEachRow_data()
@@ -992,6 +994,9 @@ private slots:
                 TRY_COMPARE(QGuiApplication::focusWindow(), list->window()->windowHandle());
                 TRY_VERIFY(list->hasFocus());
                 rows = list->model()->rowCount();
+                // The list opens on the entry chosen; Home goes to its first.
+                QCOMPARE(list->currentIndex().row(), box->currentIndex());
+                QVERIFY(WidgetDriver::pressKeys("Home"));
                 QSignalSpy selected(box, &ComboBox::selected);
                 QVERIFY(chooseByKeys(row));
                 TRY_VERIFY(!list->window()->isVisible());

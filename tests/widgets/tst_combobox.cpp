@@ -34,7 +34,37 @@ struct ComboWindow
     ComboItemView *list() const { return combo->findChild<ComboItemView *>(); }
     QWidget *popup() const { return list() ? list()->window() : nullptr; }
     bool popupVisible() const { return popup() && popup()->isVisible(); }
+    // The rows of the open list drawn lit (in the lit row's yellow), read
+    // off the screen at each row's right end, away from its check and text.
+    QList<int> litRows() const
+    {
+        QList<int> lit;
+        ComboItemView *view = list();
+        const QImage shown = view->viewport()->grab().toImage();
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QRect place = view->visualRect(view->model()->index(row, 0));
+            if (shown.pixelColor(place.right() - 4, place.center().y()) == QColor("#ffda00"))
+                lit << row;
+        }
+        return lit;
+    }
+    // The combo with the keyboard, in a window in front.
+    bool focusCombo()
+    {
+        if (!show())
+            return false;
+        combo->setFocus(Qt::TabFocusReason);
+        return QTest::qWaitFor([this] { return combo->hasFocus(); });
+    }
 };
+
+QList<int> rowsOf(const QSignalSpy &spy)
+{
+    QList<int> rows;
+    for (const QList<QVariant> &call : spy)
+        rows << call.at(0).toInt();
+    return rows;
+}
 
 class TestComboBox : public QObject
 {
@@ -177,22 +207,23 @@ private slots:
         QCOMPARE(w.popup()->geometry(), expected);
     }
 
-    // Keys in the open list: arrows move the highlight, Return takes the
-    // highlighted row (the first at opening), Escape closes without a choice.
+    // Keys in the open list: it opens on the chosen row, lit, the arrows
+    // move the light, Return takes the lit row, Escape closes without a
+    // choice. The next opening lights the row chosen.
     void keysInTheOpenList_data()
     {
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("keys");
         QTest::addColumn<int>("chosen"); // -1: nothing chosen
-        QTest::newRow("Return") << QList<int>{Qt::Key_Return} << 0;
-        QTest::newRow("arrows and Enter") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}
-                                          << 3;
-        QTest::newRow("Escape") << QList<int>{Qt::Key_Escape} << -1;
-        QTest::newRow("arrows and Escape") << QList<int>{Qt::Key_Down, Qt::Key_Escape} << -1;
+        QTest::newRow("Return") << "Return" << 4;
+        QTest::newRow("arrows and Enter") << "Up Up Down Up Enter" << 2;
+        QTest::newRow("down past the last row") << "Down Down Return" << 4;
+        QTest::newRow("Escape") << "Esc" << -1;
+        QTest::newRow("arrows and Escape") << "Up Esc" << -1;
     }
 
     void keysInTheOpenList()
     {
-        QFETCH(QList<int>, keys);
+        QFETCH(QString, keys);
         QFETCH(int, chosen);
         ComboWindow w;
         QVERIFY(w.show());
@@ -200,14 +231,132 @@ private slots:
         w.combo->showPopup();
         QTRY_VERIFY(w.list()->hasFocus());
         QSignalSpy selected(w.combo, &ComboBox::selected);
-        for (int key : keys)
-            QTest::keyClick(w.list(), Qt::Key(key));
+        for (const QString &key : keys.split(' '))
+            QVERIFY(WidgetDriver::pressKey(key, w.list()));
         QVERIFY(!w.popupVisible());
-        QCOMPARE(selected.count(), chosen < 0 ? 0 : 1);
-        QCOMPARE(w.combo->currentIndex(), chosen < 0 ? 4 : chosen);
-        QCOMPARE(w.combo->checkedPopupRow(), chosen < 0 ? 4 : chosen);
-        // The next opening starts from the first row again.
-        QCOMPARE(w.list()->currentIndex().row(), 0);
+        QCOMPARE(rowsOf(selected), chosen < 0 ? QList<int>{} : QList<int>{chosen});
+        const int now = chosen < 0 ? 4 : chosen;
+        QCOMPARE(w.combo->currentIndex(), now);
+        QCOMPARE(w.combo->checkedPopupRow(), now);
+        w.combo->showPopup();
+        QTRY_VERIFY(w.list()->hasFocus());
+        QCOMPARE(w.litRows(), QList<int>{now});
+    }
+
+    // Return opens a closed combo as Space does, on the chosen row lit
+    // (the first when none is chosen), and only that row.
+    void keysOpenTheListOnTheChosenRow_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("start"); // -1: nothing chosen
+        QTest::addColumn<int>("lit");
+        QTest::newRow("Return") << "Return" << 3 << 3;
+        QTest::newRow("Enter") << "Enter" << 1 << 1;
+        QTest::newRow("Space") << "Space" << 3 << 3;
+        QTest::newRow("Alt+Down") << "Alt+Down" << 2 << 2;
+        QTest::newRow("Return, nothing chosen") << "Return" << -1 << 0;
+    }
+    void keysOpenTheListOnTheChosenRow()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, start);
+        QFETCH(int, lit);
+        ComboWindow w;
+        w.combo->setCurrentIndex(start);
+        QVERIFY(w.focusCombo());
+        QSignalSpy selected(w.combo, &ComboBox::selected);
+        QVERIFY(WidgetDriver::pressKey(key, w.combo));
+        QVERIFY(w.popupVisible());
+        QTRY_VERIFY(w.list()->hasFocus());
+        QCOMPARE(w.list()->currentIndex().row(), lit);
+        QCOMPARE(w.litRows(), QList<int>{lit});
+        QVERIFY(!WidgetDriver::grabToPng(w.popup(),
+                                         "combo-opened-by-keys-" + QString(QTest::currentDataTag()).replace(' ', '-'))
+                     .isEmpty());
+        QCOMPARE(selected.count(), 0);
+        QCOMPARE(w.combo->currentIndex(), start);
+    }
+
+    // The pointer takes the light as it moves, so one row is lit; where it
+    // rests as the list opens takes nothing.
+    void thePointerMovesTheLight()
+    {
+        ComboWindow w;
+        w.combo->setCurrentIndex(3);
+        QVERIFY(w.focusCombo());
+        QVERIFY(WidgetDriver::pressKey("Return", w.combo));
+        QTRY_VERIFY(w.list()->hasFocus());
+        ComboItemView *list = w.list();
+        QWindow *window = w.popup()->windowHandle();
+        const QPoint row1 =
+            window->mapFromGlobal(list->viewport()->mapToGlobal(list->visualRect(list->model()->index(1, 0)).center()));
+        QTest::mouseMove(window, row1);
+        QCOMPARE(w.litRows(), QList<int>{3});
+        QTest::mouseMove(window, row1 + QPoint(0, 2));
+        QTRY_COMPARE(w.litRows(), QList<int>{1});
+        QVERIFY(WidgetDriver::pressKey("Down", list));
+        QCOMPARE(w.litRows(), QList<int>{2});
+        QSignalSpy selected(w.combo, &ComboBox::selected);
+        QVERIFY(WidgetDriver::pressKey("Return", list));
+        QCOMPARE(rowsOf(selected), QList<int>{2});
+    }
+
+    // A closed combo moved by keys chooses what it then shows, as a click
+    // in its list does, whether its list was opened before or not.
+    void keysOnTheClosedComboChoose_data()
+    {
+        QTest::addColumn<int>("start"); // -1: nothing chosen
+        QTest::addColumn<bool>("openedBefore");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("chosen"); // -1: the choice stays
+        QTest::newRow("Down") << 2 << false << "Down" << 3;
+        QTest::newRow("Down, opened before") << 2 << true << "Down" << 3;
+        QTest::newRow("Up") << 2 << false << "Up" << 1;
+        QTest::newRow("Page Down") << 1 << true << "PgDown" << 2;
+        QTest::newRow("Page Up") << 1 << false << "PgUp" << 0;
+        QTest::newRow("Home") << 3 << true << "Home" << 0;
+        QTest::newRow("End") << 1 << false << "End" << 4;
+        QTest::newRow("Down on the last row") << 4 << false << "Down" << -1;
+        QTest::newRow("Up on the first row") << 0 << true << "Up" << -1;
+        QTest::newRow("Down, nothing chosen") << -1 << false << "Down" << 0;
+        QTest::newRow("Up, nothing chosen") << -1 << true << "Up" << 0;
+        QTest::newRow("a letter: the next row it begins") << 0 << false << "a" << 2;
+        QTest::newRow("a letter round to the top") << 4 << true << "a" << 0;
+        QTest::newRow("a capital letter") << 0 << false << "C" << 3;
+        QTest::newRow("a letter no row begins") << 1 << false << "z" << -1;
+    }
+    void keysOnTheClosedComboChoose()
+    {
+        QFETCH(int, start);
+        QFETCH(bool, openedBefore);
+        QFETCH(QString, key);
+        QFETCH(int, chosen);
+        ComboWindow w;
+        const QStringList items{"Apple", "Banana", "Avocado", "Cherry", "Apricot"};
+        w.combo->setItems(items);
+        w.combo->setCurrentIndex(start);
+        QVERIFY(w.focusCombo());
+        if (openedBefore) {
+            w.combo->showPopup();
+            QTRY_VERIFY(w.list()->hasFocus());
+            QVERIFY(WidgetDriver::pressKey("Esc", w.list()));
+            QTRY_VERIFY(w.combo->hasFocus());
+        }
+        QSignalSpy selected(w.combo, &ComboBox::selected);
+        QSignalSpy changed(w.combo, qOverload<int>(&QComboBox::currentIndexChanged));
+        QVERIFY(WidgetDriver::pressKey(key, w.combo));
+
+        const int now = chosen < 0 ? start : chosen;
+        QVERIFY(!w.popupVisible());
+        QCOMPARE(rowsOf(selected), chosen < 0 ? QList<int>{} : QList<int>{chosen});
+        QCOMPARE(changed.count(), chosen < 0 ? 0 : 1);
+        QCOMPARE(w.combo->currentIndex(), now);
+        QCOMPARE(w.combo->currentText(), now < 0 ? QString() : items.at(now));
+        // The list agrees: its check and its light on the row shown.
+        w.combo->showPopup();
+        QTRY_VERIFY(w.list()->hasFocus());
+        QCOMPARE(w.combo->checkedPopupRow(), now);
+        QCOMPARE(w.litRows(), QList<int>{qMax(now, 0)});
     }
 
     void popupHidesOnFocusLoss()

@@ -195,6 +195,83 @@ private slots:
         QCOMPARE(WidgetDriver::child(host.row, "widget_2row")->isVisible(), height > 60);
     }
 
+    // A closed combo of the row moved by keys chooses what it then shows:
+    // the category builds its row, the sub-type its page, the Repeat From
+    // placeholder its target, as a pick in their lists does.
+    void keysOnTheClosedCombosChoose_data()
+    {
+        QTest::addColumn<int>("category"); // -1: none chosen
+        QTest::addColumn<int>("subType");  // -1: the category's first
+        QTest::addColumn<QString>("combo");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("showing"); // a combo of the row and its text
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("category: Down") << -1 << -1 << "categoryCombo"
+                                        << "Down"
+                                        << "MouseClick"
+                                        << "subTypeCombo"
+                                        << "Mouse Click";
+        QTest::newRow("category: End") << -1 << -1 << "categoryCombo"
+                                       << "End"
+                                       << "ProfileChange"
+                                       << "subTypeCombo"
+                                       << "Profile Change";
+        QTest::newRow("category: a letter") << -1 << -1 << "categoryCombo"
+                                            << "k"
+                                            << "KeyText"
+                                            << "subTypeCombo"
+                                            << "Text String";
+        QTest::newRow("sub-type: Down") << 0 << -1 << "subTypeCombo"
+                                        << "Down"
+                                        << "MouseScroll"
+                                        << "subTypeCombo"
+                                        << "Scroll";
+        QTest::newRow("Repeat From's placeholder: Down") << 4 << 1 << "placeholderCombo"
+                                                         << "Down"
+                                                         << "ActRepeat"
+                                                         << "targetCombo"
+                                                         << "1";
+    }
+    void keysOnTheClosedCombosChoose()
+    {
+        QFETCH(int, category);
+        QFETCH(int, subType);
+        QFETCH(QString, combo);
+        QFETCH(QString, key);
+        QFETCH(QString, page);
+        QFETCH(QString, showing);
+        QFETCH(QString, shows);
+        plugIn(30);
+        RowHost host(OutputAction::DigitalInput, 3);
+        QVERIFY(host.show());
+        if (category >= 0) {
+            QVERIFY(host.choose(category, subType));
+            // In front again, as a window manager puts it after the pick.
+            host.window.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&host.window));
+        }
+        QWidget *focused = nullptr;
+        for (QWidget *named : host.row->findChildren<ComboBox *>(combo)) {
+            if (named->isVisible())
+                focused = named;
+        }
+        QVERIFY(focused);
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(focused->hasFocus());
+        QVERIFY(WidgetDriver::pressKey(key, focused));
+
+        QVERIFY(host.row->hasType());
+        QCOMPARE(RowDriver::pageClass(host.row), page);
+        QVERIFY(!WidgetDriver::child(host.row, "categoryCombo")->isVisible());
+        QString shown = QStringLiteral("<none shown>");
+        for (const QComboBox *named : host.row->findChildren<QComboBox *>(showing)) {
+            if (named->isVisible())
+                shown = named->currentText();
+        }
+        QCOMPARE(shown, shows);
+    }
+
     // Every kind a record can be, and the key groups the file leaves out.
     void loadShowsTheRecordsKind_data()
     {
