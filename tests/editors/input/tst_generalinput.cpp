@@ -2,6 +2,7 @@
 // model and parent button, the page each mapping opens, and the card Ok
 // hands over.
 #include "AppFont.h"
+#include "AppStyleSheet.h"
 #include "ComboBox.h"
 #include "GeneralInput.h"
 #include "InputMapAction_Angle.h"
@@ -12,6 +13,7 @@
 #include "InputPageHost.h"
 #include "PageDriver.h"
 #include "ProcessStateGuard.h"
+#include "StyleProperties.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -70,6 +72,32 @@ std::shared_ptr<InputMapAction_Angle> angleMapping(int type, int axis, QList<int
     return angle;
 }
 
+// How many pixels of the text a closed combo shows stand out from the
+// field's own colour (the one most of the field has): none for a text in
+// the field's colour.
+int textPixels(QComboBox *combo)
+{
+    const QImage shown = combo->grab().toImage();
+    constexpr int dropDown = 22;
+    const QRect field = QRect(QPoint(0, 0), combo->size()).adjusted(3, 3, -dropDown - 3, -3);
+    QHash<QRgb, int> counts;
+    for (int y = field.top(); y <= field.bottom(); ++y) {
+        for (int x = field.left(); x <= field.right(); ++x)
+            ++counts[shown.pixel(x, y)];
+    }
+    QRgb background = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > counts.value(background))
+            background = it.key();
+    }
+    int standing = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (std::abs(qGray(it.key()) - qGray(background)) >= 100)
+            standing += it.value();
+    }
+    return standing;
+}
+
 } // namespace
 
 class TestGeneralInput : public QObject
@@ -78,15 +106,17 @@ class TestGeneralInput : public QObject
 
     std::optional<ProcessStateGuard> clean;
     std::unique_ptr<ConnectedMouse> mouse;
+    // The expert view the dialog opens over, for its style sheet's rules.
+    std::unique_ptr<QWidget> expertView;
     std::unique_ptr<GeneralInput> dialog;
     std::vector<std::unique_ptr<MapWidget>> added;
     std::vector<std::unique_ptr<MapWidget>> modified;
     int removed = 0;
 
-    void open(int model)
+    void open(int model, QWidget *over = nullptr)
     {
         mouse = plugInMouse(model);
-        dialog = std::make_unique<GeneralInput>(nullptr);
+        dialog = std::make_unique<GeneralInput>(over);
         connect(dialog.get(), &GeneralInput::add, this, [this](MapWidget *card) { added.emplace_back(card); });
         connect(dialog.get(), &GeneralInput::modify, this, [this](MapWidget *card) { modified.emplace_back(card); });
         connect(dialog.get(), &GeneralInput::remove, this, [this] { ++removed; });
@@ -125,6 +155,8 @@ private slots:
         modified.clear();
         removed = 0;
         dialog.reset();
+        expertView.reset();
+        qApp->setStyleSheet(QString());
         mouse.reset();
         clean.reset();
     }
@@ -446,6 +478,51 @@ private slots:
         } else {
             QCOMPARE(modifiedRecord<InputMapAction_Force>()->buttonId, 8);
         }
+    }
+
+    // Opened over the expert view in the program's style sheet, the combos
+    // of every kind's page read: their text stands out from their white
+    // field in every model's look.
+    void combosReadInEveryLook_data()
+    {
+        QTest::addColumn<QString>("look");
+        for (const char *look : {"", "pelkin", "v", "tamsel"})
+            QTest::newRow(*look ? look : "no model yet") << QString(look);
+    }
+    void combosReadInEveryLook()
+    {
+        QFETCH(QString, look);
+        expertView = std::make_unique<QWidget>();
+        expertView->setObjectName(QStringLiteral("expertHost"));
+        qApp->setStyleSheet(AppStyleSheet::joined().replace(QLatin1String("ExpertView"), QLatin1String("#expertHost")));
+        open(30, expertView.get());
+        expertView->show();
+        dialog->showAdd(0);
+        QVERIFY(shown());
+        // As the program does at a connection: every widget takes the look.
+        if (!look.isEmpty()) {
+            QWidgetList widgets = expertView->findChildren<QWidget *>();
+            widgets << expertView.get();
+            for (QWidget *widget : qAsConst(widgets)) {
+                widget->setProperty(StyleProperties::modelKey, look);
+                StyleProperties::restyle(widget);
+            }
+        }
+        // Each kind's page, with its combos.
+        for (int row = 0; row < typeRows().size(); ++row) {
+            QVERIFY(PageDriver::pickPopupRow(dialog.get(), "comboBox_type", row));
+            int combos = 0;
+            for (ComboBox *combo : dialog->findChildren<ComboBox *>()) {
+                if (!combo->isVisible())
+                    continue;
+                ++combos;
+                QVERIFY2(textPixels(combo) >= 20, qPrintable(QStringLiteral("%1 showing \"%2\": %3 pixels of text")
+                                                                 .arg(combo->objectName(), combo->currentText())
+                                                                 .arg(textPixels(combo))));
+            }
+            QVERIFY(combos >= 2);
+        }
+        QVERIFY(!WidgetDriver::grabToPng(dialog.get(), "dialog-over-expert-view-" + look).isEmpty());
     }
 
     void screenshotsOfEveryPage()
