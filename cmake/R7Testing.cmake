@@ -15,7 +15,14 @@
 add_executable(r7_testreaper ${CMAKE_SOURCE_DIR}/tests/support/testreaper.c)
 r7_warnings(r7_testreaper)
 set(R7_ISOLATE ${CMAKE_SOURCE_DIR}/tests/support/isolated.sh $<TARGET_FILE:r7_testreaper>)
-set(R7_FUNCTION_TIMEOUT 240000)
+# Bounds that only a hang reaches, far above what the slowest test takes on a
+# machine busy with builds, a second suite and other desktops (some tests run
+# ten times longer there than on a quiet one): a test function that runs for
+# fifteen minutes is ended by QtTest itself, with the stacks of every thread
+# (through gdb) in the output, so a hang says where it hangs; CTest ends a
+# whole test program after half an hour.
+set(R7_FUNCTION_TIMEOUT 900000)
+set(R7_TEST_TIMEOUT 1800)
 set(R7_LSAN_SUPPRESSIONS ${CMAKE_SOURCE_DIR}/tests/support/lsan.supp)
 
 # Every C++ source of the tests, whatever made its target, starts with the
@@ -39,10 +46,7 @@ function(r7_add_qtest name)
   if(ARG_WRAPPER)
     string(APPEND asan_options :verify_asan_link_order=0)
   endif()
-  # A test function that runs for more than four minutes is ended by QtTest
-  # itself, before CTest's limit, with the stacks of every thread (through
-  # gdb) in the output: a hang then says where it hangs.
   set_tests_properties(${name} PROPERTIES
-    TIMEOUT 300
+    TIMEOUT ${R7_TEST_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=${R7_FUNCTION_TIMEOUT};ASAN_OPTIONS=${asan_options};LSAN_OPTIONS=suppressions=${R7_LSAN_SUPPRESSIONS}:print_suppressions=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;${ARG_ENV}")
 endfunction()

@@ -427,7 +427,9 @@ void MouseView::animateItems(int side, bool fadeOut)
         m_editorProxy->setVisible(!fadeOut);
         for (PointingLine *line : std::as_const(m_tipLines))
             line->setVisible(!fadeOut);
-        m_icons->setVisible(!fadeOut);
+        // The icons stand beside the labels, which the editor fades out:
+        // they go with them whichever of the two fades ends first.
+        m_icons->setVisible(false);
         if (!fadeOut) {
             group->addAnimation(fade(m_editorProxy, "opacity", false));
             createTipLines();

@@ -14,6 +14,7 @@
 #include "OpenboxDesktop.h"
 #include "PrivateSway.h"
 #include "ProgramRun.h"
+#include "TestDeb.h"
 #include "TestHttpServer.h"
 #include "TimeBounds.h"
 #include "X11Activation.h"
@@ -797,7 +798,8 @@ private slots:
         const QString downloads = ProgramRun::configFolder() + "/Driver Updates/";
         QVERIFY(QDir().mkpath(downloads));
         QFile package(downloads + "3.1.0.2.deb");
-        QVERIFY(package.open(QIODevice::WriteOnly) && package.write("package") == 7);
+        const QByteArray whole = TestDeb::deb();
+        QVERIFY(package.open(QIODevice::WriteOnly) && package.write(whole) == whole.size());
         package.close();
         // The update check's answer waits until the greeting shows.
         TestHttpServer http;

@@ -40,6 +40,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QLabel>
+#include <QParallelAnimationGroup>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -570,6 +571,23 @@ private slots:
         QCOMPARE(view->calloutLine(marked)->line()->pen().color().rgb(),
                  QColor(productId == 20 ? Qt::white : QColor(255, 212, 0)).rgb());
         QCOMPARE(view->mode(), int(MouseView::ShowAll));
+    }
+
+    // On a machine too busy to keep the fades' time, the picture's fade-out
+    // may end after the editor's fade-in has begun: the icons still go with
+    // the labels.
+    void iconsStayHiddenWhenTheFadesEndLate()
+    {
+        makeView(5);
+        tabIntoPicture();
+        keys("Down Return");
+        // The fade-out ends before the timer that brings the editor runs, as
+        // on a busy machine it may.
+        for (auto *fade : view->findChildren<QParallelAnimationGroup *>())
+            fade->setCurrentTime(fade->totalDuration());
+        QTRY_VERIFY(view->editor()->isVisible());
+        TimeBounds::waitPast(MouseView::baseDurationMs);
+        QVERIFY(!iconShown());
     }
 
     // Return opens the marked input as a click on it does; in the editor the
