@@ -1,4 +1,5 @@
 #include "SafeFile.h"
+#include "FileDescriptor.h"
 
 #include "QuitOnSignal.h"
 
@@ -21,32 +22,6 @@
 namespace SafeFile {
 
 namespace {
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-    // Closes it now, for the error a late write reports at close.
-    bool close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int m_fd;
-};
 
 bool failed(QString *reason, int error)
 {
@@ -186,7 +161,7 @@ int makeHeldTemporary(const QByteArray &to, QByteArray *path)
 // to to; the folder synced too. Nothing is left behind on failure.
 bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
 {
-    Descriptor in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor in(::open(from.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat status = {};
     if (in.get() < 0 || ::fstat(in.get(), &status) != 0)
         return failed(reason, errno);
@@ -196,11 +171,11 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
         return false;
     }
     QByteArray temporary;
-    Descriptor out(makeHeldTemporary(to, &temporary));
+    FileDescriptor out(makeHeldTemporary(to, &temporary));
     if (out.get() < 0)
         return failed(reason, errno);
     // Holds the lock past the close of out, up to the rename.
-    Descriptor held(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
+    FileDescriptor held(::fcntl(out.get(), F_DUPFD_CLOEXEC, 0));
     bool copied = held.get() >= 0 && copyContents(in.get(), out.get(), status.st_size);
     // The permissions where the file system keeps them (a FAT disk does not).
     if (copied)
@@ -224,7 +199,7 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
         return failed(reason, error);
     }
     const int slash = to.lastIndexOf('/');
-    Descriptor folder(::open(slash > 0 ? to.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor folder(::open(slash > 0 ? to.left(slash).constData() : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() >= 0) {
         const QuitOnSignal::WorkInProgress::Syncing syncing;
         ::fsync(folder.get());
@@ -236,7 +211,7 @@ bool copyAcross(const QByteArray &from, const QByteArray &to, QString *reason)
 // holds a lock on.
 void removeUnheld(const QByteArray &path)
 {
-    Descriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    FileDescriptor fd(::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_uid != ::geteuid())
         return;

@@ -1,4 +1,5 @@
 #include "DebianArchive.h"
+#include "FileDescriptor.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -23,25 +24,6 @@ constexpr int mostMembers = 64;
 // The compressions dpkg reads for each tar member.
 const QByteArrayList controlSuffixes = {"", ".gz", ".xz", ".zst"};
 const QByteArrayList dataSuffixes = {"", ".gz", ".xz", ".zst", ".bz2", ".lzma"};
-
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd)
-        : m_fd(fd)
-    {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor &) = delete;
-    Descriptor &operator=(const Descriptor &) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 // Exactly size bytes at offset; false at the file's end or on an error.
 bool readAt(int fd, qint64 offset, char *into, qint64 size)
@@ -102,7 +84,7 @@ QString problem(const QString &path)
 {
     // Without blocking: a pipe under the package's name is refused, not
     // waited on.
-    const Descriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat status = {};
     if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0)
         return QStringLiteral("cannot be read: ") + qt_error_string(errno);

@@ -58,10 +58,10 @@ public:
     Display(const Display &) = delete;
     Display &operator=(const Display &) = delete;
 
-    xcb_atom_t atom(const char *name) { return OpenboxDesktopDetail::atom(connection, name); }
+    xcb_atom_t atom(const char *name) { return XcbProperties::atom(connection, name); }
     QByteArray property(xcb_window_t window, xcb_atom_t name)
     {
-        return OpenboxDesktopDetail::property(connection, window, name);
+        return XcbProperties::property(connection, window, name);
     }
     xcb_window_t activeWindow()
     {
@@ -238,7 +238,7 @@ public:
 private:
     quint32 processOf(xcb_window_t window)
     {
-        const QByteArray pid = OpenboxDesktopDetail::property(connection, window, "_NET_WM_PID");
+        const QByteArray pid = XcbProperties::property(connection, window, "_NET_WM_PID");
         return pid.size() == 4 ? *reinterpret_cast<const quint32 *>(pid.constData()) : 0;
     }
 

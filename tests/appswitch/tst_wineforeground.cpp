@@ -112,7 +112,7 @@ private:
         if (!xcb_ewmh_get_client_list_reply(&ewmh, xcb_ewmh_get_client_list(&ewmh, screen), &list, nullptr))
             return titled;
         for (uint32_t i = 0; i < list.windows_len; ++i) {
-            const QByteArray title = OpenboxDesktopDetail::property(x, list.windows[i], ewmh._NET_WM_NAME);
+            const QByteArray title = XcbProperties::property(x, list.windows[i], ewmh._NET_WM_NAME);
             titled.insert(QString::fromUtf8(title), list.windows[i]);
         }
         xcb_ewmh_get_windows_reply_wipe(&list);

@@ -35,7 +35,7 @@ inline QVector<quint32> fourValues(const QByteArray &property)
 // right, top, bottom), or nothing before it told the window.
 inline QVector<quint32> frameExtents(xcb_connection_t *connection, xcb_window_t window)
 {
-    return fourValues(OpenboxDesktopDetail::property(connection, window, "_NET_FRAME_EXTENTS"));
+    return fourValues(XcbProperties::property(connection, window, "_NET_FRAME_EXTENTS"));
 }
 
 inline bool hasFrameExtents(const QWidget *window)

@@ -68,7 +68,7 @@ void moveByWindowManager(const QWidget *window, const QPoint &frameCorner)
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = xcb_window_t(window->winId());
-    event.type = OpenboxDesktopDetail::atom(connection, "_NET_MOVERESIZE_WINDOW");
+    event.type = XcbProperties::atom(connection, "_NET_MOVERESIZE_WINDOW");
     // The frame's corner (north-west gravity), x and y given, from a pager.
     event.data.data32[0] = XCB_GRAVITY_NORTH_WEST | 1 << 8 | 1 << 9 | 2 << 12;
     event.data.data32[1] = quint32(frameCorner.x());

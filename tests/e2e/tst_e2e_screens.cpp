@@ -66,7 +66,7 @@ QRect nativeFrame(const QWidget *window, QRect *workArea)
         }
         free(geometry);
         free(place);
-        const QVector<quint32> area = fourValues(OpenboxDesktopDetail::property(connection, root, "_NET_WORKAREA"));
+        const QVector<quint32> area = fourValues(XcbProperties::property(connection, root, "_NET_WORKAREA"));
         *workArea = area.size() == 4 ? QRect(int(area[0]), int(area[1]), int(area[2]), int(area[3])) : QRect();
     }
     xcb_disconnect(connection);

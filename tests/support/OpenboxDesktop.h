@@ -15,6 +15,7 @@
 #include "DesktopFolders.h"
 #include "PrivateXServer.h"
 #include "X11TaskBar.h"
+#include "XcbProperties.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -29,39 +30,6 @@
 
 #include <cstdlib>
 #include <xcb/xcb.h>
-
-namespace OpenboxDesktopDetail {
-
-// The atom of that name; none when the server does not answer.
-inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
-{
-    xcb_intern_atom_reply_t *reply =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(qstrlen(name)), name), nullptr);
-    const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return result;
-}
-
-// A property of the window, or nothing when it is not set.
-inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name)
-{
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-    if (!reply)
-        return {};
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                           xcb_get_property_value_length(reply));
-    free(reply);
-    return value;
-}
-
-inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, const char *name)
-{
-    const xcb_atom_t named = atom(connection, name);
-    return named == XCB_ATOM_NONE ? QByteArray() : property(connection, window, named);
-}
-
-} // namespace OpenboxDesktopDetail
 
 class Desktop
 {
@@ -133,7 +101,7 @@ public:
             QElapsedTimer waited;
             waited.start();
             for (;;) {
-                ready = !OpenboxDesktopDetail::property(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
+                ready = !XcbProperties::property(connection, root, "_NET_SUPPORTING_WM_CHECK").isEmpty();
                 if (ready || waited.hasExpired(TimeBounds::startMs) || windowManager.state() == QProcess::NotRunning
                     || windowManager.waitForFinished(25))
                     break;

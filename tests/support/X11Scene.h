@@ -10,6 +10,7 @@
 // FailureReport::askMs at most.
 
 #include "FailureReport.h"
+#include "XcbProperties.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -41,18 +42,7 @@ class Connection
 public:
     Connection(const QByteArray &display, const QByteArray &authority)
     {
-        // xcb reads the key's file from the environment only.
-        const QByteArray before = qgetenv("XAUTHORITY");
-        const bool had = qEnvironmentVariableIsSet("XAUTHORITY");
-        if (!authority.isEmpty())
-            qputenv("XAUTHORITY", authority);
-        m_connection = xcb_connect(display.constData(), nullptr);
-        if (!authority.isEmpty()) {
-            if (had)
-                qputenv("XAUTHORITY", before);
-            else
-                qunsetenv("XAUTHORITY");
-        }
+        m_connection = XcbProperties::connect(display, authority);
         m_clock.start();
     }
     ~Connection() { xcb_disconnect(m_connection); }

@@ -17,6 +17,7 @@
 
 #include "TimeBounds.h"
 #include "X11Activation.h"
+#include "XcbProperties.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,17 +34,7 @@ public:
     // authority: the file with the server's key, where it needs one.
     explicit X11TaskBar(const QByteArray &display, const QByteArray &authority = QByteArray())
     {
-        const QByteArray own = qgetenv("XAUTHORITY");
-        const bool hadOwn = qEnvironmentVariableIsSet("XAUTHORITY");
-        if (!authority.isEmpty())
-            qputenv("XAUTHORITY", authority);
-        connection = xcb_connect(display.constData(), nullptr);
-        if (!authority.isEmpty()) {
-            if (hadOwn)
-                qputenv("XAUTHORITY", own);
-            else
-                qunsetenv("XAUTHORITY");
-        }
+        connection = XcbProperties::connect(display, authority);
         if (!xcb_connection_has_error(connection))
             root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     }
@@ -132,25 +123,8 @@ public:
     }
 
 private:
-    xcb_atom_t atom(const char *name)
-    {
-        xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(
-            connection, xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name), nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
-    QByteArray property(xcb_window_t window, xcb_atom_t name)
-    {
-        xcb_get_property_reply_t *reply = xcb_get_property_reply(
-            connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
-        if (!reply)
-            return {};
-        const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
-    }
+    xcb_atom_t atom(const char *name) { return XcbProperties::atom(connection, name); }
+    QByteArray property(xcb_window_t window, xcb_atom_t name) { return XcbProperties::property(connection, window, name); }
     // A property of 32-bit values (windows, numbers).
     QVector<quint32> values(xcb_window_t window, const char *name)
     {
