@@ -87,14 +87,8 @@ public:
         const xcb_atom_t named = atom(name);
         if (named == XCB_ATOM_NONE)
             return {};
-        auto *reply = await<xcb_get_property_reply_t>(
-            xcb_get_property(m_connection, 0, window, named, XCB_GET_PROPERTY_TYPE_ANY, 0, 256).sequence);
-        if (!reply)
-            return {};
-        const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
-                               xcb_get_property_value_length(reply));
-        std::free(reply);
-        return value;
+        return XcbProperties::takeValue(await<xcb_get_property_reply_t>(
+            xcb_get_property(m_connection, 0, window, named, XCB_GET_PROPERTY_TYPE_ANY, 0, 256).sequence));
     }
 
     // The window with a class at or around the one given: a window manager

@@ -38,17 +38,22 @@ inline xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return result;
 }
 
-// A property of the window, or nothing when it is not set.
-inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name)
+// The value a property request got, freeing its reply; nothing for none.
+inline QByteArray takeValue(xcb_get_property_reply_t *reply)
 {
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
     if (!reply)
         return {};
     const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)),
                            xcb_get_property_value_length(reply));
     std::free(reply);
     return value;
+}
+
+// A property of the window, or nothing when it is not set.
+inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t name)
+{
+    return takeValue(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr));
 }
 
 inline QByteArray property(xcb_connection_t *connection, xcb_window_t window, const char *name)
