@@ -103,6 +103,9 @@ r7_packages+=(x11-utils)
 # The quit's tests put the documents on a FUSE file system of their own that
 # syncs slowly or stops answering.
 r7_packages+=(libfuse3-dev)
+# The window manager of the tests' desktops is held mid-request by a small
+# library preloaded into it, which calls Xlib.
+r7_packages+=(libx11-dev)
 
 # The HID layer's tests run against devices emulated by umockdev.
 r7_packages+=(umockdev libumockdev-dev)

@@ -107,6 +107,8 @@ constexpr int idKeptMs = 60000;
 // Who asks for an activation (_NET_ACTIVE_WINDOW's source indication).
 constexpr quint32 applicationSource = 1;
 constexpr quint32 taskBarSource = 2;
+// _NET_WM_STATE's action that adds a state.
+constexpr quint32 addAction = 1;
 // WM_STATE's state of a minimised window.
 constexpr quint32 iconicState = 3;
 
@@ -357,6 +359,30 @@ bool isFullScreen(quint32 window)
         return false;
     const std::vector<quint32> states = x.values(window, "_NET_WM_STATE", XCB_ATOM_ATOM, 64);
     return std::find(states.begin(), states.end(), x.atom("_NET_WM_STATE_FULLSCREEN")) != states.end();
+}
+
+bool addState(quint32 window, ShownState state)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    const Connection x;
+    if (!x.ok())
+        return false;
+    const bool fullScreen = state == ShownState::FullScreen;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = x.atom("_NET_WM_STATE");
+    event.data.data32[0] = addAction;
+    event.data.data32[1] = x.atom(fullScreen ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_MAXIMIZED_HORZ");
+    event.data.data32[2] = fullScreen ? xcb_atom_t(XCB_ATOM_NONE) : x.atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    event.data.data32[3] = applicationSource;
+    xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&event));
+    x.sync();
+    return true;
 }
 
 bool setDesktopFileName(quint32 window, const QByteArray &name)

@@ -85,6 +85,21 @@ bool windowManagerActivates();
 // window manager that made it so. False without a display.
 bool isFullScreen(quint32 window);
 
+// A state the window manager gives a window on the screen.
+enum class ShownState
+{
+    FullScreen,
+    Maximised,
+};
+
+// Asks the window manager to add the state to a window it shows
+// (_NET_WM_STATE, from an application); a window that has it keeps it. The
+// toolkit asks only where its own idea of the window's state differs, and
+// that idea follows each state the window manager passes through: read while
+// the window manager still works through the toolkit's earlier requests, it
+// may hold a state that the window is about to lose. False without a display.
+bool addState(quint32 window, ShownState state);
+
 // Names the window's desktop entry (without ".desktop") where KWin reads it
 // on X11 (_KDE_NET_WM_DESKTOP_FILE); the toolkit names it to the desktop on
 // Wayland only. Set before the window maps. False without a display.

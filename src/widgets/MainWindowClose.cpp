@@ -43,6 +43,23 @@ void showIn(QWidget *window, Qt::WindowStates state)
         window->showMaximized();
 }
 
+// A window shown again takes the state. On X11 the window manager is asked
+// itself as well: the toolkit, which asks only for a state it believes the
+// window lacks, may have read the state from the window manager as that
+// brought the window back, before it went on to the toolkit's own request,
+// sent as the window was unminimised, that takes the state off.
+void showAgainIn(QWidget *window, Qt::WindowStates state)
+{
+    showIn(window, state);
+    if (!ToolkitPlatform::onX11() || !window->windowHandle())
+        return;
+    const auto id = quint32(window->winId());
+    if (state & Qt::WindowFullScreen)
+        X11Activation::addState(id, X11Activation::ShownState::FullScreen);
+    else if (state & Qt::WindowMaximized)
+        X11Activation::addState(id, X11Activation::ShownState::Maximised);
+}
+
 // Puts the window in a state once its window is exposed, then goes.
 class StateOnceShown : public QObject
 {
@@ -61,7 +78,7 @@ protected:
         if (event->type() == QEvent::Expose && static_cast<QWindow *>(watched)->isExposed()) {
             watched->removeEventFilter(this);
             // Not from inside the window's own event.
-            QTimer::singleShot(0, m_window, [window = m_window, state = m_state] { showIn(window, state); });
+            QTimer::singleShot(0, m_window, [window = m_window, state = m_state] { showAgainIn(window, state); });
             deleteLater();
         }
         return false;
@@ -117,7 +134,7 @@ void reopen(QWidget *window)
         return;
     const QWindow *handle = window->windowHandle();
     if (!ToolkitPlatform::onX11() || !handle || handle->isExposed())
-        showIn(window, before);
+        showAgainIn(window, before);
     else
         new StateOnceShown(window, before);
 }

@@ -246,6 +246,52 @@ private:
     xcb_window_t root = 0;
 };
 
+// Watches the X server for a client's request to make a window full screen
+// (_NET_WM_STATE, add), as the window manager gets it. Made before the
+// request is sent.
+class FullScreenRequests
+{
+public:
+    // XAUTHORITY, when the server needs it, is the process's.
+    explicit FullScreenRequests(const QByteArray &display)
+        : connection(xcb_connect(display.constData(), nullptr))
+    {
+        if (xcb_connection_has_error(connection))
+            return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        // Clients send the request with either mask.
+        const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &mask);
+        state = XcbProperties::atom(connection, "_NET_WM_STATE");
+        fullScreen = XcbProperties::atom(connection, "_NET_WM_STATE_FULLSCREEN");
+    }
+    ~FullScreenRequests() { xcb_disconnect(connection); }
+    FullScreenRequests(const FullScreenRequests &) = delete;
+    FullScreenRequests &operator=(const FullScreenRequests &) = delete;
+
+    // Whether a request for the window has come since the watch began.
+    bool cameFor(xcb_window_t window)
+    {
+        while (xcb_generic_event_t *event = xcb_poll_for_event(connection)) {
+            if ((event->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
+                const auto *message = reinterpret_cast<xcb_client_message_event_t *>(event);
+                if (message->window == window && message->type == state && message->format == 32
+                    && message->data.data32[0] == 1
+                    && (message->data.data32[1] == fullScreen || message->data.data32[2] == fullScreen))
+                    windows << window;
+            }
+            std::free(event);
+        }
+        return windows.contains(window);
+    }
+
+private:
+    xcb_connection_t *connection;
+    xcb_atom_t state = XCB_ATOM_NONE;
+    xcb_atom_t fullScreen = XCB_ATOM_NONE;
+    QList<xcb_window_t> windows;
+};
+
 // Run with this argument as the user of sway's XWayland, the test lets root
 // connect to it.
 const char allowRoot[] = "--allow-root";
@@ -489,6 +535,7 @@ private slots:
     void initTestCase()
     {
         openbox = std::make_unique<Desktop>(QSize(1920, 1080), 0);
+        openbox->makeHoldable(R7_WM_HOLD_LIBRARY);
         QVERIFY(openbox->start());
         useOpenbox();
     }
@@ -576,6 +623,12 @@ private slots:
             QVERIFY2(gnome->eval("global.r7GivenUp.length") == "0",
                      qPrintable(QString("the shell gave up on the launch after %1 ms").arg(launched.wallMs())));
         };
+        // Started by the shell, the program reads the shell's configuration
+        // folder: there too a user who has run it before, whom no greeting
+        // meets at the start.
+        const QString shellConfig = gnome->eval("GLib.get_user_config_dir()");
+        QVERIFY2(shellConfig.startsWith("\"/"), qPrintable(shellConfig));
+        ProgramRun::returningUser(shellConfig.mid(1, shellConfig.size() - 2) + "/Corvanelle R7 Control Panel/settings.ini");
         TimeBounds::Clock launched;
         QVERIFY(launch());
         const QString programPid =
@@ -870,9 +923,21 @@ private slots:
     }
 
     // A full-screen window that was closed (minimised, as full-screen
-    // windows are) comes back full screen at a second start.
+    // windows are) comes back full screen at a second start. Also where the
+    // window manager is slow: held once it has brought the window back, full
+    // screen still, and before it has worked through the toolkit's request,
+    // sent as the window was unminimised, that takes full screen off. The
+    // program, which reads that passing state then, asks for full screen all
+    // the same.
+    void fullScreenWindowComesBackFullScreen_data()
+    {
+        QTest::addColumn<bool>("windowManagerHeld");
+        QTest::newRow("as it comes") << false;
+        QTest::newRow("window manager held on its way") << true;
+    }
     void fullScreenWindowComesBackFullScreen()
     {
+        QFETCH(bool, windowManagerHeld);
         useOpenbox();
         auto program = ProgramRun::start({}, environment());
         TRY_COMPARE(display->activeClass(), programClass);
@@ -883,7 +948,19 @@ private slots:
         QTest::qWait(1000);
         display->close(window);
         TRY_COMPARE(display->wmState(window), 3);
+        const auto goOn = qScopeGuard([this] { openbox->releaseWindowManager(); });
+        std::unique_ptr<FullScreenRequests> requests;
+        if (windowManagerHeld) {
+            requests = std::make_unique<FullScreenRequests>(openbox->display());
+            QVERIFY(openbox->holdBeforeItDrops(window, "_NET_WM_STATE_FULLSCREEN"));
+        }
         secondStart(QByteArray());
+        if (windowManagerHeld) {
+            // Until the program, which has seen the window back, asks.
+            (void)QTest::qWaitFor([&] { return openbox->windowManagerHeld() && requests->cameFor(window); },
+                                  TimeBounds::answerMs);
+            openbox->releaseWindowManager();
+        }
         TRY_COMPARE(display->wmState(window), 1);
         TRY_VERIFY(display->isFullScreen(window));
         // And stays so.

@@ -11,6 +11,16 @@
 // background or the keyboard (no root menu, which starts programs, no key
 // bindings, no workspace switching): input that misses the program's
 // windows does nothing.
+//
+// openbox can be held as a busy machine may hold it, now or, made holdable
+// before it starts (the kit's r7_wmhold library, wmhold.c), in the middle of
+// the requests it works through:
+//
+//     desktop.holdWindowManager();          // stopped at once
+//     desktop.makeHoldable(R7_WM_HOLD_LIBRARY);
+//     desktop.holdBeforeItDrops(window, "_NET_WM_STATE_FULLSCREEN");
+//     ...                                   // windowManagerHeld() turns true
+//     desktop.releaseWindowManager();
 
 #include "DesktopFolders.h"
 #include "PrivateXServer.h"
@@ -28,6 +38,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
 #include <cstdlib>
 #include <xcb/xcb.h>
 
@@ -41,6 +52,8 @@ public:
     {}
     ~Desktop()
     {
+        // A held window manager takes SIGTERM only once it goes on.
+        releaseWindowManager();
         windowManager.terminate();
         windowManager.waitForFinished();
     }
@@ -57,6 +70,46 @@ public:
         if (problem)
             *problem = bar.problem();
         return inFront;
+    }
+
+    // Before start: openbox runs with the library that holds it.
+    void makeHoldable(const QString &library) { holdLibrary = library; }
+
+    // Holds the window manager (it stops itself) just before it next writes
+    // the window's _NET_WM_STATE without that state: it has begun on a
+    // request that takes the state off, or works through requests of which
+    // one does. False when the desktop is not holdable.
+    bool holdBeforeItDrops(quint32 window, const QByteArray &state)
+    {
+        QFile file(holdPath());
+        return !holdLibrary.isEmpty() && file.open(QIODevice::WriteOnly)
+               && file.write(QByteArray::number(window, 16) + ' ' + state + '\n') > 0;
+    }
+
+    // Whether the window manager is held (stopped) now.
+    bool windowManagerHeld() const
+    {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(windowManager.processId()));
+        if (windowManager.state() != QProcess::Running || !stat.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = stat.readAll();
+        // The state follows the command's name, which is in brackets.
+        return line.mid(line.lastIndexOf(')') + 2, 1) == "T";
+    }
+
+    // Holds the window manager now (SIGSTOP): what clients ask of it waits.
+    void holdWindowManager()
+    {
+        if (windowManager.state() == QProcess::Running)
+            ::kill(pid_t(windowManager.processId()), SIGSTOP);
+    }
+
+    // Lets a held window manager go on; a hold not reached yet is dropped.
+    void releaseWindowManager()
+    {
+        QFile::remove(holdPath());
+        if (windowManager.state() == QProcess::Running)
+            ::kill(pid_t(windowManager.processId()), SIGCONT);
     }
 
     bool start()
@@ -85,6 +138,10 @@ public:
             // nothing else of the machine's folders or the user's.
             QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
             DesktopFolders(folder.filePath(QStringLiteral("desktop")), {"themes"}, {"openbox"}).applyTo(environment);
+            if (!holdLibrary.isEmpty()) {
+                environment.insert(QStringLiteral("LD_PRELOAD"), holdLibrary);
+                environment.insert(QStringLiteral("R7_WM_HOLD"), holdPath());
+            }
             windowManager.setProcessEnvironment(environment);
             QStringList arguments{"--sm-disable"};
             if (quiet) {
@@ -112,6 +169,8 @@ public:
     }
 
 private:
+    QString holdPath() const { return folder.filePath(QStringLiteral("hold")); }
+
     // The system's configuration without what acts on the background or
     // the keyboard.
     QString quietConfiguration()
@@ -139,6 +198,7 @@ private:
     PrivateXServer server;
     int dpi;
     bool quiet;
+    QString holdLibrary;
     QTemporaryDir folder;
     TestChildProcess windowManager;
 };
