@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 #include <xcb/xcb.h>
@@ -64,20 +65,27 @@ struct Connection
     int screenNumber = 0;
 };
 
-// Asks the window manager to activate the window (_NET_ACTIVE_WINDOW), from
-// that source at that time.
-void sendActivation(const Connection &x, xcb_window_t window, quint32 source, quint32 time)
+// Asks the window manager, as a client asks it, for the window: a message
+// of that type with up to five values.
+void sendToWindowManager(const Connection &x, xcb_window_t window, const char *type,
+                         std::initializer_list<quint32> values)
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof event);
     event.response_type = XCB_CLIENT_MESSAGE;
     event.format = 32;
     event.window = window;
-    event.type = x.atom("_NET_ACTIVE_WINDOW");
-    event.data.data32[0] = source;
-    event.data.data32[1] = time;
+    event.type = x.atom(type);
+    std::copy(values.begin(), values.begin() + std::min<size_t>(values.size(), 5), event.data.data32);
     xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
                    reinterpret_cast<const char *>(&event));
+}
+
+// Asks the window manager to activate the window (_NET_ACTIVE_WINDOW), from
+// that source at that time.
+void sendActivation(const Connection &x, xcb_window_t window, quint32 source, quint32 time)
+{
+    sendToWindowManager(x, window, "_NET_ACTIVE_WINDOW", {source, time});
 }
 
 // The startup notification message that ends the launch, in pieces of 20
@@ -369,18 +377,10 @@ bool addState(quint32 window, ShownState state)
     if (!x.ok())
         return false;
     const bool fullScreen = state == ShownState::FullScreen;
-    xcb_client_message_event_t event;
-    std::memset(&event, 0, sizeof event);
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = x.atom("_NET_WM_STATE");
-    event.data.data32[0] = addAction;
-    event.data.data32[1] = x.atom(fullScreen ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_MAXIMIZED_HORZ");
-    event.data.data32[2] = fullScreen ? xcb_atom_t(XCB_ATOM_NONE) : x.atom("_NET_WM_STATE_MAXIMIZED_VERT");
-    event.data.data32[3] = applicationSource;
-    xcb_send_event(x.connection, 0, x.root(), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char *>(&event));
+    sendToWindowManager(x, window, "_NET_WM_STATE",
+                        {addAction, x.atom(fullScreen ? "_NET_WM_STATE_FULLSCREEN" : "_NET_WM_STATE_MAXIMIZED_HORZ"),
+                         fullScreen ? xcb_atom_t(XCB_ATOM_NONE) : x.atom("_NET_WM_STATE_MAXIMIZED_VERT"),
+                         applicationSource});
     x.sync();
     return true;
 }
