@@ -117,10 +117,14 @@ QVector<WindowSystem::WindowId> GnomeShellWindowSystem::topLevelWindows()
     const QDBusMessage reply = connection().call(
         QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("ListWindows")),
         QDBus::Block, listTimeoutMs);
-    listCurrent = takeWindowList(reply);
-    // A busy shell answers later, and the next question finds its answer.
-    if (!listCurrent && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply"))
+    // A busy shell answers later, and the next question finds its answer;
+    // until then the list known so far stands, and no failure is told.
+    if (reply.type() == QDBusMessage::ErrorMessage
+        && reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")) {
         askWindows();
+        return list;
+    }
+    listCurrent = takeWindowList(reply);
     return list;
 }
 

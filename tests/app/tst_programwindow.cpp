@@ -217,9 +217,16 @@ public:
                 // Its map is told to those who watch the window itself.
                 const quint32 mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
                 const auto *created = reinterpret_cast<xcb_create_notify_event_t *>(event);
-                if (created->parent == root)
-                    xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &mask);
-                xcb_flush(connection);
+                if (created->parent != root)
+                    break;
+                xcb_change_window_attributes(connection, created->window, XCB_CW_EVENT_MASK, &mask);
+                // On a busy machine the window may have mapped before the
+                // watch on it began: its map then shows in its state.
+                xcb_get_window_attributes_reply_t *attributes = xcb_get_window_attributes_reply(
+                    connection, xcb_get_window_attributes(connection, created->window), nullptr);
+                if (attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED)
+                    mapped = created->window;
+                std::free(attributes);
                 break;
             }
             case XCB_MAP_NOTIFY:

@@ -21,12 +21,15 @@ typedef int (*DeleteProperty)(Display *, Window, Atom);
 // Stops the process when the write is the one the file names.
 static void holdBefore(Display *display, Window window, Atom property, const long *states, int count)
 {
+    // The file first: without it the window manager makes no extra request.
     const char *path = getenv("R7_WM_HOLD");
-    if (!path || property != XInternAtom(display, "_NET_WM_STATE", False))
-        return;
-    FILE *file = fopen(path, "r");
+    FILE *file = path ? fopen(path, "r") : NULL;
     if (!file)
         return;
+    if (property != XInternAtom(display, "_NET_WM_STATE", False)) {
+        fclose(file);
+        return;
+    }
     unsigned long held = 0;
     char name[128] = "";
     const int read = fscanf(file, "%lx %127s", &held, name);
