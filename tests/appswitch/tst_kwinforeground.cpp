@@ -248,6 +248,7 @@ private slots:
         xcb_connection_t *x = xcb_connect(kwin.x11Display().constData(), nullptr);
         qunsetenv("XAUTHORITY");
         const auto disconnect = qScopeGuard([x] { xcb_disconnect(x); });
+        const WindowSystem::WindowId before = detector.windows.activeWindow();
         QVERIFY(!xcb_connection_has_error(x));
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
         const xcb_window_t nameless = xcb_generate_id(x);
@@ -260,13 +261,19 @@ private slots:
         xcb_map_window(x, nameless);
         xcb_flush(x);
 
-        // Put in front as the user would, once KWin shows it.
-        QVERIFY(kwin.putInFront(QString::fromLatin1(title), [&changes] { return !changes.isEmpty(); }));
-        QCOMPARE(changes.size(), 1);
-        const auto window = changes.at(0).at(0).value<WindowSystem::WindowId>();
-        QVERIFY(window != 0);
-        QCOMPARE(detector.windows.activeWindow(), window);
-        QCOMPARE(detector.windows.windowProcessId(window), 0u);
+        // Put in front as the user would, once KWin shows it. The detector
+        // hears of it as an activation or, where KWin runs the detector's
+        // script only after the window came (the script is loaded before it
+        // runs), in the script's first list of windows.
+        const auto namelessInFront = [&detector, before] {
+            const WindowSystem::WindowId active = detector.windows.activeWindow();
+            return active != 0 && active != before && detector.windows.windowProcessId(active) == 0;
+        };
+        QVERIFY(kwin.putInFront(QString::fromLatin1(title), namelessInFront));
+        const WindowSystem::WindowId window = detector.windows.activeWindow();
+        QVERIFY(changes.size() <= 1);
+        if (!changes.isEmpty())
+            QCOMPARE(changes.at(0).at(0).value<WindowSystem::WindowId>(), window);
         QTest::qWait(100);
         QVERIFY(announced.isEmpty());
         ForegroundWrapper::instance()->stop();
