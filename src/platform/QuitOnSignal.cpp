@@ -327,12 +327,26 @@ void *watch(void *descriptor)
     }
 }
 
+// The quit signals that were ignored when the program started: nohup's
+// SIGHUP, the SIGINT of a script's background job. They stay ignored, as in
+// every program, so the terminal's hang-up or the Ctrl+C meant for the
+// script does not end this one.
+sigset_t ignoredAtStart;
+
+bool wasIgnored(int signal)
+{
+    struct sigaction current = {};
+    return ::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 void startWatching()
 {
     sigset_t watched;
     sigemptyset(&watched);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGALRM})
-        sigaddset(&watched, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGALRM}) {
+        if (!sigismember(&ignoredAtStart, sig))
+            sigaddset(&watched, sig);
+    }
     const int reader = ::signalfd(-1, &watched, SFD_CLOEXEC);
     if (reader < 0)
         return;
@@ -374,8 +388,13 @@ void install()
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaddset(&action.sa_mask, sig);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sig, &action, nullptr);
+    sigemptyset(&ignoredAtStart);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        if (wasIgnored(sig))
+            sigaddset(&ignoredAtStart, sig);
+        else
+            ::sigaction(sig, &action, nullptr);
+    }
     struct sigaction overdue = {};
     overdue.sa_handler = onOverdue;
     sigemptyset(&overdue.sa_mask);

@@ -3,7 +3,9 @@
 // so it releases its single-instance lock as on "Quit". A second SIGTERM or
 // SIGINT, while the first is still being acted on, ends it at once, as the
 // signal's default action would; SIGHUP, which a log-out sends after its
-// SIGTERM, never does. However many signals come, none makes it wait.
+// SIGTERM, never does. However many signals come, none makes it wait. A quit
+// signal that was ignored when the program started (nohup, a script's
+// background job) stays ignored.
 //
 // A thread blocked in a file system (a USB stick or a network share that
 // stopped answering) does not run a handler until the system call returns,

@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QScrollArea>
 #include <QSet>
 #include <QWidget>
@@ -65,7 +66,10 @@ void Walk::widget(QWidget *widget, bool root)
         shown.append(widget);
     if (auto *area = qobject_cast<QScrollArea *>(widget); area && area->widget())
         this->widget(area->widget());
-    if (widget->layout())
+    // A main window's layout holds its parts in a form of its own: asked for
+    // its count it says none and writes a warning. Its parts go by where they
+    // stand, with the rest.
+    if (widget->layout() && !qobject_cast<QMainWindow *>(widget))
         layout(widget->layout());
     // What no layout places, by where it stands.
     QList<QWidget *> rest;

@@ -14,6 +14,7 @@
 #include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <QElapsedTimer>
@@ -124,6 +125,55 @@ private slots:
         QVERIFY2(program->waitForFinished(TimeBounds::answerMs), log().constData());
         QCOMPARE(program->exitStatus(), QProcess::NormalExit);
         QCOMPARE(program->exitCode(), 0);
+    }
+
+    // A quit signal ignored when the program starts stays ignored, as in
+    // every program: nohup's hang-up, and the Ctrl+C of the script that runs
+    // the program as its background job (the shell ignores SIGINT there).
+    void ignoredSignalStaysIgnored_data()
+    {
+        QTest::addColumn<QString>("wrapper");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("started with nohup") << "exec nohup \"$0\" \"$@\"" << int(SIGHUP);
+        QTest::newRow("a script's background job") << "\"$0\" \"$@\" & echo $! >started; wait" << int(SIGINT);
+    }
+    void ignoredSignalStaysIgnored()
+    {
+        QFETCH(QString, wrapper);
+        QFETCH(int, signal);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        auto shell = std::make_unique<QProcess>();
+        shell->setProcessChannelMode(QProcess::ForwardedChannels);
+        shell->setProcessEnvironment(environment());
+        shell->setWorkingDirectory(folder.path());
+        shell->start("/bin/sh", {"-c", wrapper, QStringLiteral(R7_APP_EXECUTABLE), "hide"});
+        QVERIFY(shell->waitForStarted(TimeBounds::startMs));
+        QVERIFY(waitForLog("INFO - Start"));
+        // The program's own pid: the shell's where it ran it with exec.
+        const QString started = folder.filePath("started");
+        if (wrapper.contains("started"))
+            TRY_VERIFY(readFile(started).endsWith('\n'));
+        const pid_t pid =
+            QFile::exists(started) ? pid_t(readFile(started).trimmed().toInt()) : pid_t(shell->processId());
+        QVERIFY(pid > 0);
+        const auto end = qScopeGuard([pid] { ::kill(pid, SIGKILL); });
+        QFile status(QString("/proc/%1/status").arg(pid));
+        QVERIFY(status.open(QIODevice::ReadOnly));
+        quint64 ignored = 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigIgn:"))
+                ignored = line.mid(7).trimmed().toULongLong(nullptr, 16);
+        }
+        QVERIFY2(ignored & (quint64(1) << (signal - 1)), log().constData());
+        ::kill(pid, signal);
+        // Given the time a quit takes, it goes on; a SIGTERM still ends it.
+        QVERIFY2(!shell->waitForFinished(1000), log().constData());
+        QCOMPARE(::kill(pid, 0), 0);
+        ::kill(pid, SIGTERM);
+        QVERIFY2(shell->waitForFinished(TimeBounds::answerMs), log().constData());
+        QCOMPARE(shell->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(shell->exitCode(), 0);
     }
 
     // A second quit signal that comes while the first is being acted on ends

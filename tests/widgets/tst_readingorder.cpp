@@ -5,7 +5,9 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QMainWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -30,6 +32,13 @@ QStringList names(const QList<QWidget *> &widgets)
 }
 
 using Build = std::function<void(QWidget *window)>;
+
+// What the toolkit writes to the log while a test's guard is alive.
+QStringList logged;
+void keepMessage(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logged << message;
+}
 
 } // namespace
 
@@ -133,6 +142,29 @@ private slots:
         QVERIFY(area->viewport()->rect().contains(QRect(last->mapTo(area->viewport(), QPoint(0, 0)), last->size())));
         QVERIFY(ReadingOrder::moveFocus(&window, true));
         QCOMPARE(window.focusWidget(), first);
+    }
+
+    // A main window's own layout lists nothing and complains when asked;
+    // its central widget and bars are walked by where they stand, and a Tab
+    // through it writes nothing to the log.
+    void mainWindowIsWalkedWithoutAWord()
+    {
+        QMainWindow window;
+        auto *central = new QWidget;
+        auto *row = new QHBoxLayout(central);
+        row->addWidget(button("b"));
+        row->addWidget(button("a"));
+        row->setDirection(QBoxLayout::RightToLeft);
+        window.setCentralWidget(central);
+        window.show();
+        logged.clear();
+        const QtMessageHandler before = qInstallMessageHandler(keepMessage);
+        const auto restore = qScopeGuard([before] { qInstallMessageHandler(before); });
+        QCOMPARE(names(ReadingOrder::stops(&window)), (QStringList{"a", "b"}));
+        window.findChild<QWidget *>("a")->setFocus();
+        QVERIFY(ReadingOrder::moveFocus(&window, true));
+        QCOMPARE(window.focusWidget()->objectName(), QString("b"));
+        QCOMPARE(logged, QStringList());
     }
 };
 
