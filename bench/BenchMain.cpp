@@ -2,11 +2,12 @@
 //
 //   r7_bench [--runs N] [--idle-seconds S] [--homes DIR] [--runtimes DIR]
 //            [--display :N]
-//            [--only model,upload,startup,idle,shown,hidden,views,firmware,identify]
+//            [--only model,upload,startup,idle,shown,hidden,views,backgrounds,firmware,identify]
 //   r7_bench --hold-model FILE   (the memory floor's child: holds a model)
 //   r7_bench --seed-home N HOME  (a home with N generated profiles, for a
 //                                 profiler's run of the program)
 
+#include "BackgroundBench.h"
 #include "BenchTable.h"
 #include "StartFiles.h"
 #include "FirmwareBench.h"
@@ -72,7 +73,8 @@ int main(int argc, char *argv[])
     QString homes = QDir::tempPath();
     QString runtimes;
     QString display = qEnvironmentVariable("DISPLAY");
-    QStringList only = {"model", "upload", "startup", "idle", "shown", "hidden", "views", "firmware", "identify"};
+    QStringList only = {"model",  "upload", "startup",     "idle",     "shown",
+                        "hidden", "views",  "backgrounds", "firmware", "identify"};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); i += 2) {
         if (args.at(i) == "--runs")
@@ -128,6 +130,18 @@ int main(int argc, char *argv[])
                         std::min(runs, programRuns))
                  .run(table)
              && ok;
+    }
+    if (only.contains("backgrounds")) {
+        if (display.isEmpty()) {
+            std::fprintf(stderr, "the background rows need an X server: --display or DISPLAY\n");
+            ok = false;
+        } else {
+            ok = BackgroundBench(
+                     {QStringLiteral(R7_CONTROL_PANEL), QStringLiteral(R7_IDLE_PROBE), homes, runtimes, display},
+                     std::min(runs, programRuns))
+                     .run(table)
+                 && ok;
+        }
     }
     if (only.contains("model"))
         ok = ModelBench(runs).run(table) && ok;

@@ -203,6 +203,12 @@ qint64 ChildProcess::residentKilobytes() const
     return m_pid > 0 && status.open(QIODevice::ReadOnly) ? statusField(status.readAll(), "VmRSS") : 0;
 }
 
+qint64 ChildProcess::peakKilobytes() const
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
+    return m_pid > 0 && status.open(QIODevice::ReadOnly) ? statusField(status.readAll(), "VmHWM") : 0;
+}
+
 qint64 ChildProcess::wakeups() const
 {
     return sumOverThreads(

@@ -37,6 +37,8 @@ public:
     // Resident memory and voluntary context switches (wake-ups) of all
     // threads, those that have ended included as above.
     qint64 residentKilobytes() const;
+    // The most resident memory the process has held so far (VmHWM).
+    qint64 peakKilobytes() const;
     qint64 wakeups() const;
     // SIGTERM, then SIGKILL when it has not ended within two seconds.
     void stop();

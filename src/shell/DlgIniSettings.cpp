@@ -398,6 +398,8 @@ void DlgIniSettings::chooseCustomBackground()
     QString why;
     if (result == SettingsCopies::BackgroundCopy::NotAPicture)
         why = tr("%1 is not a picture.").arg(QFileInfo(chosen).fileName());
+    else if (result == SettingsCopies::BackgroundCopy::TooLarge)
+        why = reason + QLatin1Char('.');
     else if (result == SettingsCopies::BackgroundCopy::NotRead)
         why = tr("Unable to read %1:\n%2").arg(chosen, reason);
     else

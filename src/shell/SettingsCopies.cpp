@@ -10,7 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -44,6 +46,23 @@ bool isCopyInSettingsFolder(const QString &path)
     return !folder.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == folder;
 }
 
+// The picture in the format its file name says, JPEG at a quality that shows
+// no loss on a screen.
+bool encode(const QImage &image, const QString &suffix, QByteArray *bytes, QString *reason)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, suffix.toLower().toLatin1());
+    writer.setQuality(90);
+    if (!writer.write(image)) {
+        *reason = writer.errorString();
+        return false;
+    }
+    *bytes = encoded;
+    return true;
+}
+
 } // namespace
 
 QString desktopLogPath()
@@ -70,7 +89,8 @@ bool isPictureName(const QString &fileName)
     return suffixes.contains(QFileInfo(fileName).suffix(), Qt::CaseInsensitive);
 }
 
-BackgroundCopy copyBackground(const QString &chosen, const QString &previous, QString *target, QString *reason)
+BackgroundCopy copyBackground(const QString &chosen, const QString &previous, QString *target, QString *reason,
+                              const QSize &drawn)
 {
     const QString name = chosen.mid(chosen.lastIndexOf('/') + 1);
     // The copy takes the chosen file's name in the folder that holds the
@@ -91,14 +111,36 @@ BackgroundCopy copyBackground(const QString &chosen, const QString &previous, QS
     }
     QBuffer buffer(&bytes);
     QImageReader reader(&buffer);
-    if (reader.read().isNull()) {
+    // What decoding would cost is known from the header: a few kilobytes of
+    // a file may stand for gigabytes of pixels.
+    const QSize size = reader.size();
+    if (!size.isValid()) {
         *reason =
             QCoreApplication::translate("SettingsCopies", "%1 is not a picture: %2").arg(name, reader.errorString());
         return BackgroundCopy::NotAPicture;
     }
+    if (PictureBounds::isTooLarge(size)) {
+        *reason = QCoreApplication::translate("SettingsCopies", "%1 is too large a picture (%2 x %3)")
+                      .arg(name)
+                      .arg(size.width())
+                      .arg(size.height());
+        return BackgroundCopy::TooLarge;
+    }
+    const QSize kept = PictureBounds::keptSize(size, drawn);
+    const bool scaled = kept != size;
+    if (scaled)
+        reader.setScaledSize(kept);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        *reason =
+            QCoreApplication::translate("SettingsCopies", "%1 is not a picture: %2").arg(name, reader.errorString());
+        return BackgroundCopy::NotAPicture;
+    }
+    if (scaled && !encode(image, QFileInfo(name).suffix(), &bytes, reason))
+        return BackgroundCopy::NotWritten;
     const QString folder = SettingsFile::folder();
     *target = folder + "/" + name;
-    if (sameFile(chosen, *target))
+    if (sameFile(chosen, *target) && !scaled)
         return BackgroundCopy::Copied;
     if (!makeFolder(folder, reason) || SafeFile::write(*target, bytes, reason) != SafeFile::Written)
         return BackgroundCopy::NotWritten;

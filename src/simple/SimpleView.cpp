@@ -10,6 +10,7 @@
 #include "MouseSceneLayout.h"
 #include "MouseView.h"
 #include "PackageCreator.h"
+#include "PictureBounds.h"
 #include "PopupInformation.h"
 #include "PopupMouse.h"
 #include "ProfileArea.h"
@@ -62,11 +63,13 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
     reloadMouseScene();
     channelChanged(m_update ? m_update->channel() : int(SettingsFile::ChannelPublic));
 
+    m_background = new CustomBackground(ui->widget_background);
     const QString background = settingsFile().value("CustomBackground", "").toString();
     if (!background.isEmpty()) {
-        updateCustomBackground(background);
-        // Whether it still loads is seen as the window first shows: decoding
-        // it now would cost a start that opens the other window or none.
+        // Read as the window first shows: reading it now would cost a start
+        // that opens the other window or none. Until then the model's
+        // picture is not decoded for nothing.
+        ui->widget_background->setStyleSheet(CustomBackground::styleSheet());
         m_uncheckedBackground = background;
     }
 }
@@ -74,9 +77,11 @@ SimpleView::SimpleView(QWidget *parent, SWUpdate *update)
 QStringList SimpleView::firstPictures(const QString &modelKey)
 {
     QStringList pictures{MouseSceneLayout::noMousePicture, SimpleViewLook::backgroundPicture(modelKey)};
-    // The user's own background is the window's rule of its own, beside the model's.
+    // The user's own background is the window's rule of its own, beside the
+    // model's; decoded ahead only when it is no larger than the window is
+    // drawn at.
     const QString background = settingsFile().value("CustomBackground", "").toString();
-    if (!background.isEmpty())
+    if (!background.isEmpty() && CustomBackground::fitsAsItIs(background, PictureBounds::largestDrawnOnScreens()))
         pictures.append(background);
     return pictures;
 }
@@ -228,10 +233,9 @@ void SimpleView::openMousePopup()
 void SimpleView::updateCustomBackground(const QString &path)
 {
     m_uncheckedBackground.clear();
-    // Also applied at start-up from the key itself, which stays untouched then.
     QSettings settings = settingsFile();
     SettingsFile::writeIfChanged(settings, "CustomBackground", path);
-    ui->widget_background->setStyleSheet(CustomBackground::styleSheet(path));
+    showCustomBackground(path, false);
 }
 
 void SimpleView::deleteCustomBackground()
@@ -247,7 +251,24 @@ void SimpleView::deleteCustomBackground()
         qWarning().noquote() << "SimpleView: background left in place, not a picture of the settings folder:" << path;
     }
     settings.setValue("CustomBackground", "");
-    ui->widget_background->setStyleSheet(QString());
+    m_background->show(QPixmap());
+}
+
+void SimpleView::showCustomBackground(const QString &path, bool decodedAhead)
+{
+    const QSize drawn = PictureBounds::largestDrawnOnScreens();
+    // At start, one of the screen's size or smaller was decoded with the
+    // window's other pictures.
+    const QPixmap picture = decodedAhead && CustomBackground::fitsAsItIs(path, drawn)
+                                ? StartPictures::pixmap(path)
+                                : QPixmap::fromImage(CustomBackground::read(path, drawn));
+    // A picture broken or gone since it was chosen would leave the window
+    // with no background at all, its white texts on light grey: the model's
+    // own shows instead. The key stays, so that "Default" still removes the
+    // copy.
+    if (picture.isNull())
+        qWarning().noquote() << "SimpleView: background does not load, the default is shown:" << path;
+    m_background->show(picture);
 }
 
 void SimpleView::showEvent(QShowEvent *event)
@@ -255,16 +276,7 @@ void SimpleView::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (m_uncheckedBackground.isEmpty())
         return;
-    const QString path = std::exchange(m_uncheckedBackground, QString());
-    // A picture broken or gone since it was chosen leaves the window with no
-    // background at all, its white texts on light grey: the model's own
-    // shows instead. The key stays, so that "Default" still removes the
-    // copy. The style sheet decoded the picture as the window was polished,
-    // into the cache this reads from.
-    if (StartPictures::pixmap(path).isNull()) {
-        qWarning().noquote() << "SimpleView: background does not load, the default is shown:" << path;
-        ui->widget_background->setStyleSheet(QString());
-    }
+    showCustomBackground(std::exchange(m_uncheckedBackground, QString()), true);
 }
 
 void SimpleView::closeEvent(QCloseEvent *event)

@@ -22,6 +22,7 @@
 
 #include <memory>
 
+class CustomBackground;
 class HintsArea;
 class MouseFunctions;
 class MouseView;
@@ -104,6 +105,9 @@ private:
     void openInformationPopup();
     void openMousePopup();
     QPoint besideButton(const QWidget *button) const;
+    // Reads the user's background and shows it, or the model's where it does
+    // not load.
+    void showCustomBackground(const QString &path, bool decodedAhead);
 
     std::unique_ptr<Ui::SimpleView> ui;
     ProfileArea *m_profileArea = nullptr;
@@ -116,6 +120,7 @@ private:
     QFrame *m_redDot = nullptr;
     MemoryCrossing m_memory;
     QString m_modelKey = QStringLiteral("v");
-    // The stored background, applied but not yet seen to load.
+    CustomBackground *m_background = nullptr;
+    // The stored background, not yet read.
     QString m_uncheckedBackground;
 };

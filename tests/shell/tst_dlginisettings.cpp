@@ -26,6 +26,7 @@
 #include "SimulatedMouse.h"
 #include "TestFiles.h"
 #include "TestHttpServer.h"
+#include "TestPictures.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -39,9 +40,11 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
@@ -775,6 +778,15 @@ private slots:
                                         << "Unable to read %pictures/pipe\\.png:\n.+";
         QTest::newRow("target cannot be written")
             << "blocked.png" << pictureBytes(Qt::red) << true << "Unable to copy background image to %folder:\n.+";
+        // Larger than any screen shows, seen by the header before decoding.
+        QTest::newRow("wider than any screen") << "wide.png" << TestPictures::plainPng(QSize(16385, 8)) << false
+                                               << "wide\\.png is too large a picture \\(16385 x 8\\)\\.";
+        QTest::newRow("more pixels than any screen")
+            << "tall.png" << TestPictures::plainPng(QSize(10000, 10001)) << false
+            << "tall\\.png is too large a picture \\(10000 x 10001\\)\\.";
+        QTest::newRow("a small file of 20000x20000 pixels")
+            << "bomb.png" << TestPictures::plainPng(QSize(20000, 20000)) << false
+            << "bomb\\.png is too large a picture \\(20000 x 20000\\)\\.";
     }
 
     void backgroundFailureIsReported()
@@ -833,6 +845,61 @@ private slots:
         QCOMPARE(readFile(target), targetBefore);
         QCOMPARE(QFileInfo(target).isDir(), targetIsFolder);
         QVERIFY(dialog->isVisible());
+    }
+
+    // A picture larger than the simple view is drawn at (a window that
+    // fills the screen, in the screen's pixels) is kept at that size, its
+    // aspect kept, in the format its name says; one no larger is kept byte
+    // for byte. A copy an earlier version stored larger, chosen again, is
+    // made smaller in its place.
+    void backgroundIsKeptNoLargerThanTheScreen_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("size"); // empty: the screen's
+        QTest::addColumn<bool>("inTheSettingsFolder");
+        QTest::newRow("a photo") << "photo.jpg" << QSize(8000, 6000) << false;
+        QTest::newRow("a panorama") << "panorama.png" << QSize(12000, 1000) << false;
+        QTest::newRow("a portrait") << "portrait.bmp" << QSize(1000, 3000) << false;
+        QTest::newRow("the larger copy of an earlier version") << "old.jpg" << QSize(8000, 6000) << true;
+        QTest::newRow("as large as the screen") << "screen.png" << QSize() << false;
+    }
+
+    void backgroundIsKeptNoLargerThanTheScreen()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QSize, size);
+        QFETCH(bool, inTheSettingsFolder);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize screenPixels = screen->geometry().size() * screen->devicePixelRatio();
+        if (size.isEmpty())
+            size = screenPixels;
+        const QString format = QFileInfo(fileName).suffix().toUpper();
+        const QColor colour(40, 120, 200);
+        const QByteArray bytes = TestPictures::filled(size, colour, qPrintable(format));
+        const QString picture = (inTheSettingsFolder ? SettingsFile::folder() : picturesFolder()) + "/" + fileName;
+        QVERIFY(writeFile(picture, bytes));
+        const QString copy = SettingsFile::folder() + "/" + fileName;
+        if (inTheSettingsFolder)
+            settings().setValue("CustomBackground", copy);
+
+        open();
+        QSignalSpy chosen(dialog.get(), &DlgIniSettings::setCustomBackground);
+        chooseBackground(picture);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), copy);
+        QImageReader kept(copy);
+        const bool larger = size.width() > screenPixels.width() || size.height() > screenPixels.height();
+        QCOMPARE(kept.size(), larger ? size.scaled(screenPixels, Qt::KeepAspectRatio) : size);
+        QCOMPARE(kept.format(), format == "JPG" ? QByteArray("jpeg") : format.toLower().toLatin1());
+        if (!larger)
+            QCOMPARE(readFile(copy), bytes);
+        const QImage image = kept.read();
+        const QColor seen = image.pixelColor(image.width() / 2, image.height() / 2);
+        QVERIFY2(qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green())
+                         + qAbs(seen.blue() - colour.blue())
+                     < 12,
+                 qPrintable(seen.name()));
+        QVERIFY(QFileInfo::exists(picture));
     }
 
     void pictureOfTheDialog_data()

@@ -25,6 +25,7 @@
 #include "SettingsFile.h"
 #include "SimpleView.h"
 #include "SimulatedMouse.h"
+#include "TestPictures.h"
 #include "TextGraphicsItem.h"
 #include "WidgetDriver.h"
 #include "WindowClosing.h"
@@ -37,6 +38,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -63,6 +65,14 @@ bool fromSettingsDialog(SimpleView *view, const std::function<void(QDialog *)> &
         static_cast<QDialog *>(dialog)->reject();
     });
     return WidgetDriver::click(view, "pushButton_settings") && answer.answered();
+}
+
+// The colour the window's background shows near its top edge, in the
+// middle, where no child covers it.
+QColor backgroundColour(QWidget *background)
+{
+    const QImage shown = background->grab().toImage();
+    return shown.pixelColor(shown.width() / 2, 2);
 }
 
 } // namespace
@@ -274,7 +284,8 @@ private slots:
             QMetaObject::invokeMethod(dialog, "setCustomBackground", Q_ARG(QString, path));
         }));
         QCOMPARE(settings().value("CustomBackground").toString(), path);
-        QCOMPARE(background->styleSheet(), CustomBackground::styleSheet(path));
+        QCOMPARE(background->styleSheet(), CustomBackground::styleSheet());
+        QCOMPARE(backgroundColour(background), QColor(40, 120, 200));
         WidgetDriver::grabToPng(&view, "simpleview-background");
 
         QVERIFY(fromSettingsDialog(
@@ -319,6 +330,51 @@ private slots:
         QCOMPARE(settings().value("CustomBackground").toString(), path);
     }
 
+    // A stored background is held no larger than the window is drawn at, a
+    // window that fills the screen in the screen's pixels: one stored larger
+    // (by an earlier version, or by hand) is read scaled down as the window
+    // first shows, never decoded whole, and is not among the pictures
+    // decoded ahead at start. Its path is a file's, whatever its characters.
+    void storedBackgroundIsHeldNoLargerThanTheScreen_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("a photo") << "photo.jpg" << QSize(8000, 6000);
+        QTest::newRow("a small file of 20000x20000 pixels") << "bomb.png" << QSize(20000, 20000);
+        QTest::newRow("a tall picture") << "tall.png" << QSize(300, 2000);
+        QTest::newRow("smaller than the screen") << "small.jpg" << QSize(320, 200);
+        QTest::newRow("a name with blanks and quotes") << "my \"best\" (1).png" << QSize(320, 200);
+    }
+    void storedBackgroundIsHeldNoLargerThanTheScreen()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QSize, size);
+        const QColor colour(40, 120, 200);
+        const QString path = SettingsFile::folder() + "/" + fileName;
+        QVERIFY(QDir().mkpath(SettingsFile::folder()));
+        // The large PNG is written without holding its pixels.
+        QVERIFY(ProfileFixture::writeFile(path, path.endsWith(".png") ? TestPictures::plainPng(size, colour)
+                                                                      : TestPictures::filled(size, colour, "JPG")));
+        settings().setValue("CustomBackground", path);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize screenPixels = screen->geometry().size() * screen->devicePixelRatio();
+        const bool larger = size.width() > screenPixels.width() || size.height() > screenPixels.height();
+        QCOMPARE(SimpleView::firstPictures("v").contains(path), !larger);
+
+        SimpleView view(nullptr, nullptr);
+        view.show();
+        auto *background = WidgetDriver::child<QWidget>(&view, "widget_background");
+        auto *drawn = background->findChild<CustomBackground *>();
+        QVERIFY(drawn);
+        QCOMPARE(drawn->picture().size(), larger ? size.scaled(screenPixels, Qt::KeepAspectRatio) : size);
+        const QColor seen = backgroundColour(background);
+        QVERIFY2(qAbs(seen.red() - colour.red()) + qAbs(seen.green() - colour.green())
+                         + qAbs(seen.blue() - colour.blue())
+                     < 12,
+                 qPrintable(seen.name()));
+        QCOMPARE(settings().value("CustomBackground").toString(), path);
+    }
+
     // The key is editable: removing the background deletes only the copy the
     // settings dialog made, and clears the key whatever it names.
     void removingTheBackgroundDeletesOnlyOurCopy_data()
@@ -342,7 +398,8 @@ private slots:
         SimpleView view(nullptr, nullptr);
         view.show();
         auto *background = WidgetDriver::child<QWidget>(&view, "widget_background");
-        QCOMPARE(background->styleSheet(), CustomBackground::styleSheet(path));
+        QCOMPARE(background->styleSheet(), CustomBackground::styleSheet());
+        QCOMPARE(backgroundColour(background), QColor(Qt::darkGreen));
         if (!deleted)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression("background left in place"));
         QVERIFY(fromSettingsDialog(

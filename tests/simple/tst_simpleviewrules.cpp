@@ -1,21 +1,26 @@
 // The simple window's rules without the window: the look per product id,
-// the texts per channel, when the memory warning is due, and which
-// background file may be deleted, and the one background picture each
-// model's look decodes.
+// the texts per channel, when the memory warning is due, which background
+// file may be deleted and the size a background is held at, and the one
+// background picture each model's look decodes.
 #include "AppStyleSheet.h"
 #include "CustomBackground.h"
 #include "MemoryCrossing.h"
+#include "PictureBounds.h"
 #include "SimpleViewLook.h"
 #include "SimpleViewTexts.h"
 #include "StartPictures.h"
 
 #include <QApplication>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 #include <QPixmapCache>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(PictureBounds::Screen)
 
 class TestSimpleViewRules : public QObject
 {
@@ -131,10 +136,68 @@ private slots:
         }
     }
 
-    void backgroundStyleNamesThePathQuoted()
+    // The background is drawn at most at the largest screen's size, in its
+    // device pixels (the window may fill it); a picture larger is kept scaled
+    // down to fit that, its aspect kept, never enlarged.
+    void backgroundIsDrawnAtMostAtTheLargestScreen_data()
     {
-        QCOMPARE(CustomBackground::styleSheet("/home/u/my pic.png"),
-                 QString("QWidget[widget_type=main_background] {border-image: url(\"/home/u/my pic.png\");}"));
+        QTest::addColumn<QList<PictureBounds::Screen>>("screens");
+        QTest::addColumn<QSize>("drawn");
+        QTest::newRow("one screen") << QList<PictureBounds::Screen>{{QSize(1920, 1080), 1.0}} << QSize(1920, 1080);
+        QTest::newRow("at twice its points")
+            << QList<PictureBounds::Screen>{{QSize(1280, 800), 2.0}} << QSize(2560, 1600);
+        QTest::newRow("at a fractional ratio, its last pixel included")
+            << QList<PictureBounds::Screen>{{QSize(1707, 960), 1.5}} << QSize(2561, 1440);
+        QTest::newRow("a wide and a tall screen")
+            << QList<PictureBounds::Screen>{{QSize(2560, 1080), 1.0}, {QSize(1080, 1920), 1.0}} << QSize(2560, 1920);
+        QTest::newRow("no screen") << QList<PictureBounds::Screen>{} << QSize();
+    }
+    void backgroundIsDrawnAtMostAtTheLargestScreen()
+    {
+        QFETCH(QList<PictureBounds::Screen>, screens);
+        QTEST(PictureBounds::largestDrawn(screens), "drawn");
+    }
+
+    void backgroundIsKeptAtMostAtTheDrawnSize_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("drawn");
+        QTest::addColumn<QSize>("kept");
+        QTest::newRow("larger") << QSize(8000, 6000) << QSize(1920, 1080) << QSize(1440, 1080);
+        QTest::newRow("wider only") << QSize(4000, 500) << QSize(1920, 1080) << QSize(1920, 240);
+        QTest::newRow("smaller, not enlarged") << QSize(640, 480) << QSize(1920, 1080) << QSize(640, 480);
+        QTest::newRow("the same") << QSize(1920, 1080) << QSize(1920, 1080) << QSize(1920, 1080);
+        QTest::newRow("a line, at least a pixel high") << QSize(16000, 1) << QSize(1920, 1080) << QSize(1920, 1);
+        QTest::newRow("no screen: as it is") << QSize(8000, 6000) << QSize() << QSize(8000, 6000);
+    }
+    void backgroundIsKeptAtMostAtTheDrawnSize()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, drawn);
+        QTEST(PictureBounds::keptSize(picture, drawn), "kept");
+    }
+
+    // A picture larger than any screen shows in a format that is not scaled
+    // as it is read would be decoded whole first: it is not read.
+    void unscalableHugePictureIsNotRead()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("huge.bmp");
+        // The headers of a 24-bit bitmap of 16000x10000 pixels, without them.
+        QByteArray bmp("BM", 2);
+        QDataStream out(&bmp, QIODevice::Append);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out << quint32(54 + 480000000u) << quint32(0) << quint32(54) // file header
+            << quint32(40) << qint32(16000) << qint32(10000) << quint16(1) << quint16(24) << quint32(0)
+            << quint32(480000000u) << qint32(2835) << qint32(2835) << quint32(0) << quint32(0);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bmp), qint64(bmp.size()));
+        file.close();
+        QCOMPARE(QImageReader(path).size(), QSize(16000, 10000));
+        QString reason;
+        QVERIFY(CustomBackground::read(path, QSize(1920, 1080), &reason).isNull());
+        QCOMPARE(reason, QString("too large a picture (16000 x 10000)"));
     }
 
     void onlyAPictureInTheSettingsFolderIsOurs_data()
