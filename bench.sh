@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release build with the benchmarks and prints their table.
 # Arguments go to the benchmark program: --runs N (default 20),
-# --idle-seconds S (default 60), --only model,upload,startup,idle,shown,hidden,views,firmware,identify.
+# --idle-seconds S (default 60), --only model,upload,startup,idle,shown,hidden,views,firmware,identify,backgrounds.
 # The shown start-ups and the views' rows run on the X server of DISPLAY, or
 # on an Xvfb of their own when DISPLAY is not set.
 set -euo pipefail
