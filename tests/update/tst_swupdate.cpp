@@ -60,10 +60,11 @@ QByteArray manifest(const QString &version, const QString &url)
     return QStringLiteral(R"({"version": "%1", "url": "%2", "notes": "ignored"})").arg(version, url).toUtf8();
 }
 
-// An installer: a whole package, long enough to arrive in several parts.
-QByteArray installerBody(int size = 200000)
+// An installer: the panel's whole package of version (the one most tests'
+// manifests name), long enough to arrive in several parts.
+QByteArray installerBody(const QString &version = "3.1.0.2", int size = 200000)
 {
-    return TestDeb::deb(size);
+    return TestDeb::deb(version.toUtf8(), size);
 }
 
 // A message box's text as the user reads it.
@@ -129,7 +130,7 @@ private:
     QString offerPresentPackage()
     {
         const QString package = downloadFolder() + "3.1.0.2.deb";
-        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, TestDeb::deb(1000)))
+        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, TestDeb::deb("3.1.0.2", 1000)))
             return QString();
         http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
@@ -233,7 +234,7 @@ private slots:
         TestHttpServer &site = server(tls);
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         settings().setValue("ReleaseChannel", releaseChannel);
-        const QByteArray body = installerBody();
+        const QByteArray body = installerBody(version);
         TestHttpServer::Response manifestResponse;
         manifestResponse.body = manifest(version, site.url(installerPath).toString());
         manifestResponse.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("visitor=4711; Path=/")));
@@ -425,7 +426,7 @@ private slots:
         QVERIFY(QDir().mkpath(downloadFolder()));
         for (const QString name : {"3.1.0.1_Beta.deb", "3.0.9.2.exe", "notes.txt", ".hidden", "temp", "README"})
             QVERIFY(writeFile(downloadFolder() + name, name.toUtf8()));
-        const QByteArray package = TestDeb::deb(1000);
+        const QByteArray package = TestDeb::deb("3.1.0.2", 1000);
         QVERIFY(writeFile(downloadFolder() + "3.1.0.2_Beta.deb", package));
 
         makeUpdate();
@@ -442,6 +443,7 @@ private slots:
         using TestDeb::magic;
         using TestDeb::member;
         using TestDeb::patterned;
+        const QByteArray ownControl = TestDeb::controlTar({"corvanelle-r7", "3.1.0.2", TestDeb::machineArchitecture()});
         QTest::addColumn<QByteArray>("planted");
         QTest::addColumn<bool>("whole");
 
@@ -450,12 +452,13 @@ private slots:
         const QByteArray data = member("data.tar.xz", patterned(3000, 7));
         const QByteArray package = magic + version + control + data;
         QTest::newRow("uncompressed, odd sizes, the last unpadded")
-            << magic + version + member("control.tar", patterned(501, 3))
+            << magic + version + member("control.tar", ownControl) + member("_odd", patterned(501, 3))
                    + member("data.tar", patterned(777, 5)).chopped(1)
             << true;
         QTest::newRow("GNU names, members named _ between, one after")
-            << magic + member("debian-binary/", "2.0\n") + member("_gpgbuilder", "x") + member("control.tar.gz/", "c")
-                   + member("_extra", QByteArray()) + member("data.tar.zst", "d") + member("signature", "s")
+            << magic + member("debian-binary/", "2.0\n") + member("_gpgbuilder", "x")
+                   + member("control.tar.gz/", TestDeb::gzipped(ownControl)) + member("_extra", QByteArray())
+                   + member("data.tar.zst", "d") + member("signature", "s")
             << true;
 
         QTest::newRow("empty") << QByteArray() << false;
@@ -663,7 +666,7 @@ private slots:
 
     void goingOfflineDropsTheDownloadAndOnlineRestartsIt()
     {
-        const QByteArray body = installerBody(300000);
+        const QByteArray body = installerBody("3.1.0.2", 300000);
         http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         http->holdBack("/setup.deb", body, body.size() / 2);
         makeUpdate();
