@@ -507,6 +507,88 @@ private slots:
         QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == (whole ? planted : body));
     }
 
+    void onlyThePanelsOwnPackageIsOffered_data()
+    {
+        QTest::addColumn<bool>("planted"); // else downloaded
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("architecture");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("own");
+
+        const QByteArray machine = TestDeb::machineArchitecture();
+        const QByteArray otherMachine = machine == "arm64" ? "amd64" : "arm64";
+        for (const bool planted : {false, true}) {
+            const char *where = planted ? "in the folder" : "downloaded";
+            QTest::addRow("%s: another program's", where)
+                << planted << QByteArray("something-else") << otherMachine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another name", where)
+                << planted << QByteArray("something-else") << machine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: a name the panel's begins", where)
+                << planted << QByteArray("corvanelle-r7-tools") << machine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another machine's", where)
+                << planted << QByteArray("corvanelle-r7") << otherMachine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another version", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.1") << false;
+            QTest::addRow("%s: a version the manifest's begins", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.20") << false;
+            // dpkg-deb refuses to read it.
+            QTest::addRow("%s: a version that is none", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.2 beta") << false;
+            QTest::addRow("%s: the panel's, this machine's", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.2") << true;
+            QTest::addRow("%s: the panel's, every machine's", where)
+                << planted << QByteArray("corvanelle-r7") << QByteArray("all") << QByteArray("3.1.0.2") << true;
+        }
+    }
+
+    // A whole package that is not the panel's own release for this machine
+    // is handled as a broken one: not offered, not kept, fetched again.
+    void onlyThePanelsOwnPackageIsOffered()
+    {
+        QFETCH(bool, planted);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, architecture);
+        QFETCH(QByteArray, version);
+        QFETCH(bool, own);
+        const QByteArray candidate = TestDeb::deb({name, version, architecture}, 3000);
+        const QByteArray body = installerBody();
+        const QString package = downloadFolder() + "3.1.0.2.deb";
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        if (planted) {
+            QVERIFY(QDir().mkpath(downloadFolder()));
+            QVERIFY(writeFile(package, candidate));
+            http->serve("/setup.deb", body);
+        } else {
+            http->serve("/setup.deb", candidate);
+        }
+
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        LogRecorder log;
+        update->loadSettingsAndCheck();
+        const QString refusal = planted ? "SWUpdate: not this panel's package, removed: " + package + ": "
+                                        : QString("SWUpdate: download refused, not this panel's package: ");
+        if (own || planted) {
+            TRY_VERIFY(announced(available));
+            QCOMPARE(http->requestCount("/setup.deb"), own && planted ? 0 : 1);
+            QVERIFY2(log.count(refusal) == (own ? 0 : 1), qPrintable(log.lines().join('\n')));
+            QCOMPARE(downloadedFiles(), QStringList{"3.1.0.2.deb"});
+            QVERIFY(readAll(package) == (own ? candidate : body));
+            return;
+        }
+        TRY_VERIFY(!update->findChild<QNetworkAccessManager *>());
+        QVERIFY2(log.count(refusal) == 1, qPrintable(log.lines().join('\n')));
+        QCOMPARE(available.count(), 1);
+        QVERIFY(!update->isUpdateAvailable());
+        QCOMPARE(downloadedFiles(), QStringList());
+
+        http->serve("/setup.deb", body);
+        update->checkUpdates();
+        TRY_VERIFY(announced(available));
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
+        QVERIFY(readAll(package) == body);
+    }
+
     void downloadThatIsNoWholePackageIsNotKept_data()
     {
         QTest::addColumn<QString>("served");
