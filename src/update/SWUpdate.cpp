@@ -89,6 +89,8 @@ struct SWUpdate::Download
     QNetworkReply *reply = nullptr;
     QFile file;
     qint64 written = 0;
+    // What had come when the running progress window began.
+    qint64 receivedAtWindow = 0;
     bool writeFailed = false;
 };
 
@@ -190,11 +192,19 @@ void SWUpdate::replyGone()
 
 namespace {
 int transferStall = SWUpdate::transferStallMs;
+int progressWindow = SWUpdate::progressWindowMs;
+int progressMinimum = SWUpdate::progressBytes;
 } // namespace
 
 void SWUpdate::setTransferStall(int ms)
 {
     transferStall = ms;
+}
+
+void SWUpdate::setProgressWindow(int ms, int bytes)
+{
+    progressWindow = ms;
+    progressMinimum = bytes;
 }
 
 bool SWUpdate::setServerUrl(const QString &address)
@@ -417,6 +427,24 @@ void SWUpdate::startDownload(const QString &address, const QString &fileName, co
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { downloadData(reply); });
     connect(reply, &QNetworkReply::errorOccurred, this, [this, reply] { downloadError(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+    // Goes with its request; a window that ends after the download has
+    // gone finds nothing to judge.
+    auto *window = new QTimer(reply);
+    window->setInterval(progressWindow);
+    connect(window, &QTimer::timeout, this, [this, reply] {
+        if (!isCurrentDownload(reply))
+            return;
+        const qint64 received = m_download->written + reply->bytesAvailable();
+        if (received - m_download->receivedAtWindow >= progressMinimum) {
+            m_download->receivedAtWindow = received;
+            return;
+        }
+        qWarning().noquote() << QStringLiteral("SWUpdate: download given up, fewer than %1 bytes in %2 ms")
+                                    .arg(progressMinimum)
+                                    .arg(progressWindow);
+        dropDownload(true);
+    });
+    window->start();
 }
 
 bool SWUpdate::isCurrentDownload(const QNetworkReply *reply) const

@@ -75,6 +75,14 @@ public:
     static constexpr int transferStallMs = 60000;
     // Another stall bound for this process; tests shorten it.
     static void setTransferStall(int ms);
+    // A download that brings fewer than progressBytes in a progressWindowMs
+    // makes no progress, however often a byte comes: a server that sends one
+    // now and then would hold it, and every later one. It is given up, its
+    // file deleted, and the next check fetches it anew.
+    static constexpr int progressWindowMs = 60000;
+    static constexpr int progressBytes = 1024;
+    // Another progress window for this process; tests shrink it.
+    static void setProgressWindow(int ms, int bytes);
 
     // "Channel.ini" while it exists (beta before alpha; one that selects
     // neither is deleted), else "ReleaseChannel"; an unknown token leaves the

@@ -171,6 +171,7 @@ private slots:
         update.reset();
         QVERIFY(SWUpdate::setServerUrl(QString()));
         SWUpdate::setTransferStall(SWUpdate::transferStallMs);
+        SWUpdate::setProgressWindow(SWUpdate::progressWindowMs, SWUpdate::progressBytes);
         http.reset();
         https.reset();
         clean.reset();
@@ -371,6 +372,58 @@ private slots:
         update->checkUpdates();
         TRY_VERIFY(announced(available));
         QCOMPARE(http->requestCount("/setup.deb"), 2);
+    }
+
+    void downloadMakesProgressOrIsGivenUp_data()
+    {
+        // The server sends burst bytes at once, then chunk bytes every 20 ms;
+        // the download must bring 1024 bytes in every second.
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("a byte at a time") << 0 << 1 << true;
+        // Fast enough on the whole for a minute and a half: what came in
+        // one window does not count in the next.
+        QTest::newRow("most at once, then a byte at a time") << 100000 << 1 << true;
+        // At least 2 s: the download outlives a window or two.
+        QTest::newRow("slow but steady") << 0 << 1024 << false;
+    }
+
+    // A server that sends a byte now and then holds the download no more
+    // than one that stops: it is given up, nothing of it is kept, and the
+    // next check fetches it anew. A slow download that brings data finishes.
+    void downloadMakesProgressOrIsGivenUp()
+    {
+        QFETCH(int, burst);
+        QFETCH(int, chunk);
+        QFETCH(bool, givenUp);
+        const QByteArray body = installerBody("3.1.0.2", 100000);
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->trickle("/setup.deb", body, burst, chunk, 20);
+        SWUpdate::setProgressWindow(1000, 1024);
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        LogRecorder log;
+        update->checkUpdates();
+        if (!givenUp) {
+            TRY_VERIFY(announced(available));
+            QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
+            QCOMPARE(log.count("SWUpdate: download given up"), 0);
+            return;
+        }
+        TRY_VERIFY(!log.matching("SWUpdate: download given up").isEmpty());
+        QCOMPARE(log.matching("SWUpdate: download given up"),
+                 QStringList{"SWUpdate: download given up, fewer than 1024 bytes in 1000 ms"});
+        QTRY_COMPARE(http->droppedByClient(), 1);
+        QVERIFY(downloadedFiles().isEmpty());
+        QCOMPARE(available.count(), 1);
+        QVERIFY(!update->isUpdateAvailable());
+
+        http->serve("/setup.deb", body);
+        update->checkUpdates();
+        TRY_VERIFY(announced(available));
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
+        QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
     }
 
     void lostConnectionIsWatchedUntilItIsBack()
