@@ -9,6 +9,8 @@
 //     server.serve("/other.deb", TestDeb::deb({"something-else", "3.1.0.2", "arm64"}));
 //     const QByteArray odd = TestDeb::magic + TestDeb::member("debian-binary", "2.0\n") + ...;
 
+#include "TimeBounds.h"
+
 #include <QByteArray>
 #include <QProcess>
 
@@ -16,13 +18,14 @@ namespace TestDeb {
 
 inline const QByteArray magic = QByteArrayLiteral("!<arch>\n");
 
-// What dpkg calls this machine's architecture.
+// What dpkg calls this machine's architecture. By its full name: a test may
+// leave little on PATH.
 inline QByteArray machineArchitecture()
 {
     static const QByteArray architecture = [] {
         QProcess dpkg;
-        dpkg.start("dpkg", {"--print-architecture"});
-        dpkg.waitForFinished(-1);
+        dpkg.start("/usr/bin/dpkg", {"--print-architecture"});
+        dpkg.waitForFinished(TimeBounds::answerMs);
         return dpkg.readAllStandardOutput().trimmed();
     }();
     return architecture;
