@@ -8,7 +8,7 @@
 set(R7_PACKAGE_MAINTAINER "Corvanelle R7 Control Panel developers <r7-panel@r7panel.example>")
 
 set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME corvanelle-r7)
+set(CPACK_PACKAGE_NAME ${R7_PACKAGE_NAME})
 set(CPACK_PACKAGE_VENDOR Corvanelle)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Control panel of the Corvanelle R7 programmable mice")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

@@ -8,6 +8,7 @@
 #include "MainMenu.h"
 #include "ModalDialog.h"
 #include "MouseFunctions.h"
+#include "OwnPackage.h"
 #include "PackageOpener.h"
 #include "QuitOnSignal.h"
 #include "SettingsFile.h"
@@ -84,9 +85,12 @@ struct SWUpdate::Download
 {
     QString address;
     QString fileName;
+    QString version;
     QNetworkReply *reply = nullptr;
     QFile file;
     qint64 written = 0;
+    // What had come when the running progress window began.
+    qint64 receivedAtWindow = 0;
     bool writeFailed = false;
 };
 
@@ -188,11 +192,19 @@ void SWUpdate::replyGone()
 
 namespace {
 int transferStall = SWUpdate::transferStallMs;
+int progressWindow = SWUpdate::progressWindowMs;
+int progressMinimum = SWUpdate::progressBytes;
 } // namespace
 
 void SWUpdate::setTransferStall(int ms)
 {
     transferStall = ms;
+}
+
+void SWUpdate::setProgressWindow(int ms, int bytes)
+{
+    progressWindow = ms;
+    progressMinimum = bytes;
 }
 
 bool SWUpdate::setServerUrl(const QString &address)
@@ -361,14 +373,14 @@ void SWUpdate::offerOrDownload()
     deleteOtherInstallers();
 
     const QString package = m_downloadFolder + m_installerFileName;
-    if (QFileInfo(package).isFile() && keepIfWhole(package)) {
+    if (QFileInfo(package).isFile() && keepIfOurs(package)) {
         m_ready = true;
         emit updatesAvailable(true);
         return;
     }
     qInfo().noquote() << "SWUpdate: download update started "
                       << "Version :" << m_manifestVersion;
-    startDownload(m_installerUrl, m_installerFileName);
+    startDownload(m_installerUrl, m_installerFileName, m_manifestVersion);
 }
 
 void SWUpdate::deleteOtherInstallers() const
@@ -380,24 +392,28 @@ void SWUpdate::deleteOtherInstallers() const
     }
 }
 
-bool SWUpdate::keepIfWhole(const QString &package) const
+bool SWUpdate::keepIfOurs(const QString &package) const
 {
-    const QString problem = DebianArchive::problem(package);
-    if (problem.isEmpty())
+    // Left by a download cut short or a crash before the disk had it all, or
+    // another package put there (by an earlier version, or by hand): never
+    // offered, and fetched anew.
+    if (const QString problem = DebianArchive::problem(package); !problem.isEmpty())
+        qWarning().noquote() << "SWUpdate: no whole package, removed:" << package + ":" << problem;
+    else if (const QString foreign = OwnPackage::problem(package, m_manifestVersion); !foreign.isEmpty())
+        qWarning().noquote() << "SWUpdate: not this panel's package, removed:" << package + ":" << foreign;
+    else
         return true;
-    // Left by a download cut short or a crash before the disk had it all:
-    // never offered, and fetched anew.
-    qWarning().noquote() << "SWUpdate: no whole package, removed:" << package + ":" << problem;
     if (!QFile::remove(package))
         qWarning().noquote() << "SWUpdate: cannot delete" << package;
     return false;
 }
 
-void SWUpdate::startDownload(const QString &address, const QString &fileName)
+void SWUpdate::startDownload(const QString &address, const QString &fileName, const QString &version)
 {
     auto download = std::make_unique<Download>();
     download->address = address;
     download->fileName = fileName;
+    download->version = version;
     download->file.setFileName(m_downloadFolder + "temp");
     if (!download->file.open(QIODevice::WriteOnly)) {
         // Forgotten at once, so that the next check tries again.
@@ -411,6 +427,24 @@ void SWUpdate::startDownload(const QString &address, const QString &fileName)
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] { downloadData(reply); });
     connect(reply, &QNetworkReply::errorOccurred, this, [this, reply] { downloadError(reply); });
     connect(reply, &QNetworkReply::finished, this, [this, reply] { downloadFinished(reply); });
+    // Goes with its request; a window that ends after the download has
+    // gone finds nothing to judge.
+    auto *window = new QTimer(reply);
+    window->setInterval(progressWindow);
+    connect(window, &QTimer::timeout, this, [this, reply] {
+        if (!isCurrentDownload(reply))
+            return;
+        const qint64 received = m_download->written + reply->bytesAvailable();
+        if (received - m_download->receivedAtWindow >= progressMinimum) {
+            m_download->receivedAtWindow = received;
+            return;
+        }
+        qWarning().noquote() << QStringLiteral("SWUpdate: download given up, fewer than %1 bytes in %2 ms")
+                                    .arg(progressMinimum)
+                                    .arg(progressWindow);
+        dropDownload(true);
+    });
+    window->start();
 }
 
 bool SWUpdate::isCurrentDownload(const QNetworkReply *reply) const
@@ -462,6 +496,9 @@ void SWUpdate::downloadFinished(QNetworkReply *reply)
         problem = QStringLiteral("%1 of %2 bytes").arg(download->written).arg(announced.toLongLong());
     else if (const QString broken = DebianArchive::problem(download->file.fileName()); !broken.isEmpty())
         problem = QStringLiteral("no whole package: ") + broken;
+    else if (const QString foreign = OwnPackage::problem(download->file.fileName(), download->version);
+             !foreign.isEmpty())
+        problem = QStringLiteral("not this panel's package: ") + foreign;
     if (problem.isEmpty()) {
         // On the disk before it takes the package's name: after a crash the
         // name holds the whole package or nothing.
@@ -507,15 +544,15 @@ void SWUpdate::onlineStatusChanged(bool isOnline)
 {
     if (!isOnline) {
         if (m_download) {
-            m_interrupted.emplace(m_download->address, m_download->fileName);
+            m_interrupted.emplace(m_download->address, m_download->fileName, m_download->version);
             dropDownload(true);
         }
         return;
     }
     if (m_interrupted) {
-        const auto [address, fileName] = *std::exchange(m_interrupted, std::nullopt);
+        const auto [address, fileName, version] = *std::exchange(m_interrupted, std::nullopt);
         if (!m_download)
-            startDownload(address, fileName);
+            startDownload(address, fileName, version);
     }
 }
 
@@ -530,7 +567,7 @@ void SWUpdate::upgrade()
     // Only a package the offer step named is handed on, and only to the
     // desktop's opener for it: nothing in the download folder is run here.
     const QString package = m_downloadFolder + m_installerFileName;
-    if (m_installerFileName.isEmpty() || !QFileInfo(package).isFile() || !keepIfWhole(package)) {
+    if (m_installerFileName.isEmpty() || !QFileInfo(package).isFile() || !keepIfOurs(package)) {
         checkNow();
         return;
     }

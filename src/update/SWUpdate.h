@@ -23,9 +23,10 @@
 // suffix names the file that upgrade() hands to the desktop; a manifest
 // naming anything else is refused before anything is fetched. A package is
 // kept only when it is whole: as long as its server announced, and laid out
-// as a Debian package (DebianArchive); it is on the disk before it takes its
-// name. One in the download folder that is not whole is removed, never
-// offered, and fetched again.
+// as a Debian package (DebianArchive); and when it is the panel's own, for
+// this machine, of the manifest's version (OwnPackage); it is on the disk
+// before it takes its name. One in the download folder that is not so is
+// removed, never offered, and fetched again.
 
 #include "PackageOpener.h"
 
@@ -36,6 +37,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 class InternetAccess;
@@ -73,6 +75,14 @@ public:
     static constexpr int transferStallMs = 60000;
     // Another stall bound for this process; tests shorten it.
     static void setTransferStall(int ms);
+    // A download that brings fewer than progressBytes in a progressWindowMs
+    // makes no progress, however often a byte comes: a server that sends one
+    // now and then would hold it, and every later one. It is given up, its
+    // file deleted, and the next check fetches it anew.
+    static constexpr int progressWindowMs = 60000;
+    static constexpr int progressBytes = 1024;
+    // Another progress window for this process; tests shrink it.
+    static void setProgressWindow(int ms, int bytes);
 
     // "Channel.ini" while it exists (beta before alpha; one that selects
     // neither is deleted), else "ReleaseChannel"; an unknown token leaves the
@@ -132,13 +142,14 @@ private:
     void manifestFinished(QNetworkReply *reply);
     void offerOrDownload();
     void deleteOtherInstallers() const;
-    // True when package is a whole Debian package; otherwise it is removed.
-    bool keepIfWhole(const QString &package) const;
+    // True when package is a whole Debian package, the panel's own of the
+    // manifest's version; otherwise it is removed.
+    bool keepIfOurs(const QString &package) const;
     void openerFinished(const QString &package, bool ok, const QString &problem);
     void showInstallByHand(const QString &package);
     // The "Error" message box of the manual check, with text below.
     void showError(const QString &text);
-    void startDownload(const QString &address, const QString &fileName);
+    void startDownload(const QString &address, const QString &fileName, const QString &version);
     void downloadData(QNetworkReply *reply);
     void downloadError(QNetworkReply *reply);
     void downloadFinished(QNetworkReply *reply);
@@ -169,8 +180,8 @@ private:
     bool m_busyMade = false;
     InternetAccess *m_internet = nullptr;
     // The download that the connection's going dropped, to start again: its
-    // address and file name.
-    std::optional<std::pair<QString, QString>> m_interrupted;
+    // address, file name and version.
+    std::optional<std::tuple<QString, QString, QString>> m_interrupted;
     QString m_channelIniPath;
     bool m_ready = false;
 

@@ -644,7 +644,7 @@ private slots:
         const QString downloads = configFolder() + "/Driver Updates/";
         QVERIFY(QDir().mkpath(downloads));
         QFile package(downloads + "3.1.0.2.deb");
-        const QByteArray whole = TestDeb::deb(1000);
+        const QByteArray whole = TestDeb::deb("3.1.0.2", 1000);
         QVERIFY(package.open(QIODevice::WriteOnly) && package.write(whole) == whole.size());
         package.close();
 

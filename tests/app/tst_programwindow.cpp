@@ -858,7 +858,7 @@ private slots:
         const QString downloads = ProgramRun::configFolder() + "/Driver Updates/";
         QVERIFY(QDir().mkpath(downloads));
         QFile package(downloads + "3.1.0.2.deb");
-        const QByteArray whole = TestDeb::deb();
+        const QByteArray whole = TestDeb::deb("3.1.0.2");
         QVERIFY(package.open(QIODevice::WriteOnly) && package.write(whole) == whole.size());
         package.close();
         // The update check's answer waits until the greeting shows.

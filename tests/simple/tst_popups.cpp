@@ -329,7 +329,7 @@ private slots:
         site.serve(
             "/vesk/public/linux/R7Driver.json",
             QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(site.url("/setup.deb").toString()).toUtf8());
-        site.serve("/setup.deb", TestDeb::deb(5000));
+        site.serve("/setup.deb", TestDeb::deb("3.1.0.2", 5000));
         SWUpdate update;
         update.internetAccess();
         QVERIFY(OnlineState::set(&update, true));

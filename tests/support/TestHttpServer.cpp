@@ -4,6 +4,7 @@
 #include <QSslConfiguration>
 #include <QSslKey>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <utility>
 
@@ -118,6 +119,16 @@ void TestHttpServer::holdBack(const QString &path, const QByteArray &body, int s
     Response response;
     response.body = body;
     response.holdAfter = qBound(0, sentBytes, int(body.size()));
+    serve(path, response);
+}
+
+void TestHttpServer::trickle(const QString &path, const QByteArray &body, int sentBytes, int chunkBytes, int intervalMs)
+{
+    Response response;
+    response.body = body;
+    response.holdAfter = qBound(0, sentBytes, int(body.size()));
+    response.trickleBytes = qMax(1, chunkBytes);
+    response.trickleMs = intervalMs;
     serve(path, response);
 }
 
@@ -245,6 +256,29 @@ void TestHttpServer::respond(QTcpSocket *socket, const Request &request)
         socket->write(response.body.left(response.cutAfter >= 0 ? response.cutAfter : sent));
     if (sendWhole || response.cutAfter >= 0) {
         socket->disconnectFromHost();
+        return;
+    }
+    if (response.trickleBytes > 0) {
+        // Goes with the socket; a client that closes first stops it.
+        auto *drip = new QTimer(socket);
+        drip->setInterval(response.trickleMs);
+        connect(drip, &QTimer::timeout, this,
+                [socket, drip, rest = response.body.mid(sent), at = 0, chunk = response.trickleBytes]() mutable {
+                    socket->write(rest.mid(at, chunk));
+                    at += chunk;
+                    if (at >= rest.size()) {
+                        drip->stop();
+                        socket->disconnectFromHost();
+                    }
+                });
+        connect(socket, &QTcpSocket::disconnected, this, [this, drip, path = request.path] {
+            if (!drip->isActive())
+                return;
+            drip->stop();
+            ++m_dropped;
+            emit clientDropped(path);
+        });
+        drip->start();
         return;
     }
     m_held.append({socket, request.path, response.body.mid(sent)});

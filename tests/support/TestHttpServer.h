@@ -1,8 +1,9 @@
 #pragma once
 // A small HTTP responder on 127.0.0.1 for tests that fetch from a server:
 // fixed bodies and status codes per path, redirects, a body held back after
-// its first bytes until release(), a body cut short by a closed connection
-// (with or without its length announced), and a log of the requests. Each
+// its first bytes until release(), a body that comes a few bytes at a time,
+// a body cut short by a closed connection (with or without its length
+// announced), and a log of the requests. Each
 // response closes its connection. With Tls it speaks HTTPS with a throwaway
 // certificate for 127.0.0.1 that trustCertificate() makes the process trust.
 //
@@ -11,6 +12,7 @@
 //     server.serve("/manifest.json", R"({"version": "1.0"})");
 //     server.redirect("/old", server.url("/manifest.json").toString());
 //     server.holdBack("/big", body, body.size() / 2);   // the rest at release()
+//     server.trickle("/slow", body, 0, 1, 50);          // a byte every 50 ms
 //     server.cut("/cut", body, 1000, false);            // 1000 bytes, then closed
 //     ... fetch server.url("/manifest.json") ...
 //     QCOMPARE(server.requestedPaths(), QStringList{"/manifest.json"});
@@ -51,6 +53,10 @@ public:
         // Bytes of the body sent before the rest waits for release(); -1
         // sends it whole.
         int holdAfter = -1;
+        // With holdAfter, the rest comes trickleBytes every trickleMs instead,
+        // and the connection closes after the last of them.
+        int trickleBytes = 0;
+        int trickleMs = 0;
         // Bytes of the body sent before the connection closes; -1 sends it
         // whole.
         int cutAfter = -1;
@@ -73,6 +79,9 @@ public:
     // The headers (with the whole length) and the first sentBytes of body go
     // out at once, the rest at release().
     void holdBack(const QString &path, const QByteArray &body, int sentBytes);
+    // The headers (with the whole length) and the first sentBytes of body
+    // go out at once, then chunkBytes of the rest every intervalMs.
+    void trickle(const QString &path, const QByteArray &body, int sentBytes, int chunkBytes, int intervalMs);
     // The headers, with the whole length when announceLength, and the
     // first sentBytes of body; then the connection closes.
     void cut(const QString &path, const QByteArray &body, int sentBytes, bool announceLength);
@@ -86,7 +95,8 @@ public:
     void clearRequests() { m_requests.clear(); }
     // Held-back responses waiting for release() on an open connection.
     int heldResponses() const;
-    // Held-back responses whose client closed the connection before the rest.
+    // Held-back or trickling responses whose client closed the connection
+    // before the rest.
     int droppedByClient() const { return m_dropped; }
 
     // Adds the Tls server's certificate to the process's default TLS

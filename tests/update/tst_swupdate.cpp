@@ -60,10 +60,11 @@ QByteArray manifest(const QString &version, const QString &url)
     return QStringLiteral(R"({"version": "%1", "url": "%2", "notes": "ignored"})").arg(version, url).toUtf8();
 }
 
-// An installer: a whole package, long enough to arrive in several parts.
-QByteArray installerBody(int size = 200000)
+// An installer: the panel's whole package of version (the one most tests'
+// manifests name), long enough to arrive in several parts.
+QByteArray installerBody(const QString &version = "3.1.0.2", int size = 200000)
 {
-    return TestDeb::deb(size);
+    return TestDeb::deb(version.toUtf8(), size);
 }
 
 // A message box's text as the user reads it.
@@ -129,7 +130,7 @@ private:
     QString offerPresentPackage()
     {
         const QString package = downloadFolder() + "3.1.0.2.deb";
-        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, TestDeb::deb(1000)))
+        if (!QDir().mkpath(downloadFolder()) || !writeFile(package, TestDeb::deb("3.1.0.2", 1000)))
             return QString();
         http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
@@ -170,6 +171,7 @@ private slots:
         update.reset();
         QVERIFY(SWUpdate::setServerUrl(QString()));
         SWUpdate::setTransferStall(SWUpdate::transferStallMs);
+        SWUpdate::setProgressWindow(SWUpdate::progressWindowMs, SWUpdate::progressBytes);
         http.reset();
         https.reset();
         clean.reset();
@@ -233,7 +235,7 @@ private slots:
         TestHttpServer &site = server(tls);
         QVERIFY(SWUpdate::setServerUrl(site.baseUrl()));
         settings().setValue("ReleaseChannel", releaseChannel);
-        const QByteArray body = installerBody();
+        const QByteArray body = installerBody(version);
         TestHttpServer::Response manifestResponse;
         manifestResponse.body = manifest(version, site.url(installerPath).toString());
         manifestResponse.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("visitor=4711; Path=/")));
@@ -372,6 +374,58 @@ private slots:
         QCOMPARE(http->requestCount("/setup.deb"), 2);
     }
 
+    void downloadMakesProgressOrIsGivenUp_data()
+    {
+        // The server sends burst bytes at once, then chunk bytes every 20 ms;
+        // the download must bring 1024 bytes in every second.
+        QTest::addColumn<int>("burst");
+        QTest::addColumn<int>("chunk");
+        QTest::addColumn<bool>("givenUp");
+        QTest::newRow("a byte at a time") << 0 << 1 << true;
+        // Fast enough on the whole for a minute and a half: what came in
+        // one window does not count in the next.
+        QTest::newRow("most at once, then a byte at a time") << 100000 << 1 << true;
+        // At least 2 s: the download outlives a window or two.
+        QTest::newRow("slow but steady") << 0 << 1024 << false;
+    }
+
+    // A server that sends a byte now and then holds the download no more
+    // than one that stops: it is given up, nothing of it is kept, and the
+    // next check fetches it anew. A slow download that brings data finishes.
+    void downloadMakesProgressOrIsGivenUp()
+    {
+        QFETCH(int, burst);
+        QFETCH(int, chunk);
+        QFETCH(bool, givenUp);
+        const QByteArray body = installerBody("3.1.0.2", 100000);
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        http->trickle("/setup.deb", body, burst, chunk, 20);
+        SWUpdate::setProgressWindow(1000, 1024);
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        LogRecorder log;
+        update->checkUpdates();
+        if (!givenUp) {
+            TRY_VERIFY(announced(available));
+            QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
+            QCOMPARE(log.count("SWUpdate: download given up"), 0);
+            return;
+        }
+        TRY_VERIFY(!log.matching("SWUpdate: download given up").isEmpty());
+        QCOMPARE(log.matching("SWUpdate: download given up"),
+                 QStringList{"SWUpdate: download given up, fewer than 1024 bytes in 1000 ms"});
+        QTRY_COMPARE(http->droppedByClient(), 1);
+        QVERIFY(downloadedFiles().isEmpty());
+        QCOMPARE(available.count(), 1);
+        QVERIFY(!update->isUpdateAvailable());
+
+        http->serve("/setup.deb", body);
+        update->checkUpdates();
+        TRY_VERIFY(announced(available));
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
+        QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == body);
+    }
+
     void lostConnectionIsWatchedUntilItIsBack()
     {
         // The download that the loss dropped starts again when the machine
@@ -425,7 +479,7 @@ private slots:
         QVERIFY(QDir().mkpath(downloadFolder()));
         for (const QString name : {"3.1.0.1_Beta.deb", "3.0.9.2.exe", "notes.txt", ".hidden", "temp", "README"})
             QVERIFY(writeFile(downloadFolder() + name, name.toUtf8()));
-        const QByteArray package = TestDeb::deb(1000);
+        const QByteArray package = TestDeb::deb("3.1.0.2", 1000);
         QVERIFY(writeFile(downloadFolder() + "3.1.0.2_Beta.deb", package));
 
         makeUpdate();
@@ -442,6 +496,7 @@ private slots:
         using TestDeb::magic;
         using TestDeb::member;
         using TestDeb::patterned;
+        const QByteArray ownControl = TestDeb::controlTar({"corvanelle-r7", "3.1.0.2", TestDeb::machineArchitecture()});
         QTest::addColumn<QByteArray>("planted");
         QTest::addColumn<bool>("whole");
 
@@ -450,12 +505,13 @@ private slots:
         const QByteArray data = member("data.tar.xz", patterned(3000, 7));
         const QByteArray package = magic + version + control + data;
         QTest::newRow("uncompressed, odd sizes, the last unpadded")
-            << magic + version + member("control.tar", patterned(501, 3))
+            << magic + version + member("control.tar", ownControl) + member("_odd", patterned(501, 3))
                    + member("data.tar", patterned(777, 5)).chopped(1)
             << true;
         QTest::newRow("GNU names, members named _ between, one after")
-            << magic + member("debian-binary/", "2.0\n") + member("_gpgbuilder", "x") + member("control.tar.gz/", "c")
-                   + member("_extra", QByteArray()) + member("data.tar.zst", "d") + member("signature", "s")
+            << magic + member("debian-binary/", "2.0\n") + member("_gpgbuilder", "x")
+                   + member("control.tar.gz/", TestDeb::gzipped(ownControl)) + member("_extra", QByteArray())
+                   + member("data.tar.zst", "d") + member("signature", "s")
             << true;
 
         QTest::newRow("empty") << QByteArray() << false;
@@ -502,6 +558,88 @@ private slots:
                  qPrintable(log.lines().join('\n')));
         QCOMPARE(downloadedFiles(), QStringList{"3.1.0.2.deb"});
         QVERIFY(readAll(downloadFolder() + "3.1.0.2.deb") == (whole ? planted : body));
+    }
+
+    void onlyThePanelsOwnPackageIsOffered_data()
+    {
+        QTest::addColumn<bool>("planted"); // else downloaded
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("architecture");
+        QTest::addColumn<QByteArray>("version");
+        QTest::addColumn<bool>("own");
+
+        const QByteArray machine = TestDeb::machineArchitecture();
+        const QByteArray otherMachine = machine == "arm64" ? "amd64" : "arm64";
+        for (const bool planted : {false, true}) {
+            const char *where = planted ? "in the folder" : "downloaded";
+            QTest::addRow("%s: another program's", where)
+                << planted << QByteArray("something-else") << otherMachine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another name", where)
+                << planted << QByteArray("something-else") << machine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: a name the panel's begins", where)
+                << planted << QByteArray("corvanelle-r7-tools") << machine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another machine's", where)
+                << planted << QByteArray("corvanelle-r7") << otherMachine << QByteArray("3.1.0.2") << false;
+            QTest::addRow("%s: another version", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.1") << false;
+            QTest::addRow("%s: a version the manifest's begins", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.20") << false;
+            // dpkg-deb refuses to read it.
+            QTest::addRow("%s: a version that is none", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.2 beta") << false;
+            QTest::addRow("%s: the panel's, this machine's", where)
+                << planted << QByteArray("corvanelle-r7") << machine << QByteArray("3.1.0.2") << true;
+            QTest::addRow("%s: the panel's, every machine's", where)
+                << planted << QByteArray("corvanelle-r7") << QByteArray("all") << QByteArray("3.1.0.2") << true;
+        }
+    }
+
+    // A whole package that is not the panel's own release for this machine
+    // is handled as a broken one: not offered, not kept, fetched again.
+    void onlyThePanelsOwnPackageIsOffered()
+    {
+        QFETCH(bool, planted);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, architecture);
+        QFETCH(QByteArray, version);
+        QFETCH(bool, own);
+        const QByteArray candidate = TestDeb::deb({name, version, architecture}, 3000);
+        const QByteArray body = installerBody();
+        const QString package = downloadFolder() + "3.1.0.2.deb";
+        http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
+        if (planted) {
+            QVERIFY(QDir().mkpath(downloadFolder()));
+            QVERIFY(writeFile(package, candidate));
+            http->serve("/setup.deb", body);
+        } else {
+            http->serve("/setup.deb", candidate);
+        }
+
+        makeUpdate();
+        QSignalSpy available(update.get(), &SWUpdate::updatesAvailable);
+        LogRecorder log;
+        update->loadSettingsAndCheck();
+        const QString refusal = planted ? "SWUpdate: not this panel's package, removed: " + package + ": "
+                                        : QString("SWUpdate: download refused, not this panel's package: ");
+        if (own || planted) {
+            TRY_VERIFY(announced(available));
+            QCOMPARE(http->requestCount("/setup.deb"), own && planted ? 0 : 1);
+            QVERIFY2(log.count(refusal) == (own ? 0 : 1), qPrintable(log.lines().join('\n')));
+            QCOMPARE(downloadedFiles(), QStringList{"3.1.0.2.deb"});
+            QVERIFY(readAll(package) == (own ? candidate : body));
+            return;
+        }
+        TRY_VERIFY(!update->findChild<QNetworkAccessManager *>());
+        QVERIFY2(log.count(refusal) == 1, qPrintable(log.lines().join('\n')));
+        QCOMPARE(available.count(), 1);
+        QVERIFY(!update->isUpdateAvailable());
+        QCOMPARE(downloadedFiles(), QStringList());
+
+        http->serve("/setup.deb", body);
+        update->checkUpdates();
+        TRY_VERIFY(announced(available));
+        QCOMPARE(http->requestCount("/setup.deb"), 2);
+        QVERIFY(readAll(package) == body);
     }
 
     void downloadThatIsNoWholePackageIsNotKept_data()
@@ -663,7 +801,7 @@ private slots:
 
     void goingOfflineDropsTheDownloadAndOnlineRestartsIt()
     {
-        const QByteArray body = installerBody(300000);
+        const QByteArray body = installerBody("3.1.0.2", 300000);
         http->serve(manifestPath("public"), manifest("3.1.0.2", http->url("/setup.deb").toString()));
         http->holdBack("/setup.deb", body, body.size() / 2);
         makeUpdate();

@@ -43,7 +43,7 @@ QSettings settings()
 
 QByteArray packageBody()
 {
-    return TestDeb::deb(100000);
+    return TestDeb::deb("3.1.0.2", 100000);
 }
 
 // A message box's rich text as the user reads it.
