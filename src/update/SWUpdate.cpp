@@ -241,7 +241,11 @@ void SWUpdate::checkNow()
             busy->hide();
         return;
     }
-    showError(tr("Could not connect.\nPlease ensure that you are connected to the internet."));
+    // As a failed check's answer: not from inside the caller, a menu's key
+    // or click, which closes its menu once it returns.
+    QMetaObject::invokeMethod(
+        this, [this] { showError(tr("Could not connect.\nPlease ensure that you are connected to the internet.")); },
+        Qt::QueuedConnection);
 }
 
 void SWUpdate::showError(const QString &text)

@@ -1002,6 +1002,8 @@ private slots:
             },
             online ? 300 : 5000);
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+        if (!online)
+            QVERIFY(answer.wait());
 
         QCOMPARE(answer.answered(), !online);
         QVERIFY(!QFile::exists(package));
