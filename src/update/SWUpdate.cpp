@@ -130,12 +130,20 @@ void SWUpdate::ensureForm()
     ui->setupUi(this);
     connect(ui->pushButton_now, &QPushButton::clicked, this, &SWUpdate::upgrade);
     connect(ui->pushButton_later, &QPushButton::clicked, this, &QWidget::hide);
+    // Return where no button has the focus (the link, no link marked) does
+    // nothing that was not asked for.
+    ui->pushButton_later->setDefault(true);
 }
 
 void SWUpdate::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureForm();
+        // Each offer opens on a button, which shows its focus; the link
+        // is a stop after the buttons.
+        if (!isVisible())
+            ui->pushButton_later->setFocus();
+    }
     QDialog::setVisible(visible);
 }
 
@@ -606,4 +614,7 @@ void SWUpdate::updateStyle(bool simpleMode, int mousePID)
                                .arg(notes, linkColour, tr("Click here to see what's new")));
     ui->label_url->setOpenExternalLinks(true);
     ui->label_url->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The dotted frame round the link the keys are on takes the label's
+    // colour: the link's, rather than black on the dark frame.
+    ui->label_url->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(linkColour));
 }

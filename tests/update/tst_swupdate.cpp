@@ -80,6 +80,13 @@ QSettings settings()
     return QSettings(SettingsFile::path(), QSettings::IniFormat);
 }
 
+// The object name of the widget that has the keyboard focus.
+QString focusedName()
+{
+    const QWidget *widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QString();
+}
+
 // Stands in for the application style sheet, so the pictures show what the
 // style properties select.
 const char standInStyle[] = R"(
@@ -1026,6 +1033,52 @@ private slots:
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_later"));
         QVERIFY(update->isHidden());
         QVERIFY(opener.opened().isEmpty());
+    }
+
+    // By keys alone: the offer opens on a button, which shows its focus; the
+    // link is one stop of Tab, marked when it has the focus, and Return on it
+    // opens the release notes. Each offer opens on the button again, also one
+    // closed while the link had the keys; Return there puts the upgrade off.
+    void offerWorksByKeys()
+    {
+        makeUpdate();
+        update->updateStyle(true, 20);
+        auto *link = WidgetDriver::child<QLabel>(update.get(), "label_url");
+        QVERIFY(link);
+        const QString linkText = "Click here to see what's new";
+        const auto open = [this] {
+            update->show();
+            QApplication::setActiveWindow(update.get());
+            return QTest::qWaitForWindowActive(update.get());
+        };
+        for (int opening = 1; opening <= 2; ++opening) {
+            QVERIFY(open());
+            QCOMPARE(focusedName(), QString("pushButton_later"));
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("pushButton_now"));
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("label_url"));
+            QCOMPARE(link->selectedText(), linkText);
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+            QCOMPARE(desktop.opened.size(), opening);
+            QCOMPARE(desktop.opened.last(), QUrl(changelogUrl));
+            QVERIFY(update->isVisible());
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("pushButton_later"));
+            QVERIFY(WidgetDriver::pressKeys("Shift+Tab"));
+            QCOMPARE(focusedName(), QString("label_url"));
+            QCOMPARE(link->selectedText(), linkText);
+            QVERIFY(WidgetDriver::pressKeys("Esc"));
+            QVERIFY(update->isHidden());
+        }
+        QVERIFY(open());
+        QCOMPARE(focusedName(), QString("pushButton_later"));
+        LogRecorder log;
+        QVERIFY(WidgetDriver::pressKeys("Return"));
+        QVERIFY(update->isHidden());
+        QCOMPARE(desktop.opened.size(), 2);
+        QVERIFY(opener.opened().isEmpty());
+        QCOMPARE(log.matching("SWUpdate:"), QStringList());
     }
 
     void dialogIsStyledForTheView_data()
