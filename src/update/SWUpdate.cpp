@@ -10,6 +10,7 @@
 #include "MouseFunctions.h"
 #include "PackageOpener.h"
 #include "QuitOnSignal.h"
+#include "SelectedOnFocus.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
@@ -26,6 +27,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPushButton>
 #include <QSettings>
 #include <QUrl>
 
@@ -577,9 +579,15 @@ void SWUpdate::showInstallByHand(const QString &package)
            "terminal:\n%2\nthen restart the R7 Control Panel.")
             .arg(verbatim(package), verbatim(command)),
         tr("Ok"), QString(), QString());
-    // The command is there to be copied.
+    // The command is there to be copied, with the mouse or by keys: Tab
+    // selects it whole. The box still opens on its button, which Return
+    // presses from the command too.
     if (auto *text = box->findChild<QLabel *>(QStringLiteral("label_text")))
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        new SelectedOnFocus(text, command);
+    if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("pushButton_yes"))) {
+        ok->setDefault(true);
+        ok->setFocus();
+    }
     box.exec();
 }
 

@@ -29,6 +29,7 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -1079,6 +1081,56 @@ private slots:
         QCOMPARE(desktop.opened.size(), 2);
         QVERIFY(opener.opened().isEmpty());
         QCOMPARE(log.matching("SWUpdate:"), QStringList());
+    }
+
+    void installByHandIsCopiedByKeys_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "settings";
+        QTest::newRow("a quote, two blanks and markup") << "Bob's  <b>settings</b> &amp;";
+    }
+
+    // Where no program takes the package, the message's command is reached
+    // by Tab, selected whole, and Ctrl+C copies exactly it.
+    void installByHandIsCopiedByKeys()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configBefore); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(folder)));
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
+        QVERIFY(package.contains(folder));
+        QString quoted = package;
+        quoted.replace("'", "'\\''");
+        const QString command = "sudo apt install '" + quoted + "'";
+        opener.setExitStatus(3);
+
+        QString focusedFirst;
+        QString selected;
+        QString copied;
+        bool closedByReturn = false;
+        DialogAnswerer answer([&](QWidget *box) {
+            TRY_COMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+            focusedFirst = focusedName();
+            QApplication::clipboard()->clear();
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QVERIFY(WidgetDriver::pressKeys("Ctrl+C"));
+            if (auto *label = qobject_cast<QLabel *>(QApplication::focusWidget()))
+                selected = label->selectedText();
+            copied = QApplication::clipboard()->text();
+            // Return there is the box's Ok.
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+            closedByReturn = !box->isVisible();
+        });
+        QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+        QVERIFY(answer.wait());
+        QCOMPARE(focusedFirst, QString("pushButton_yes"));
+        QCOMPARE(selected, command);
+        QCOMPARE(copied, command);
+        QVERIFY(closedByReturn);
     }
 
     void dialogIsStyledForTheView_data()
