@@ -162,6 +162,7 @@ DlgIniSettings::DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *u
     addComboRow(left, "ReleaseChannel", channels, "Stable");
     channelCombo = comboBoxes.last();
     channelCombo->installEventFilter(this);
+    openedChannel = channelCombo->currentText();
     left->addSpacing(25);
 
     addSectionTitle(left, tr("Simple Mode:"));
@@ -319,7 +320,9 @@ void DlgIniSettings::apply()
         settings.setValue(box->objectName(), box->isChecked());
     for (const QComboBox *combo : qAsConst(comboBoxes)) {
         settings.setValue(combo->objectName(), combo->currentText());
-        if (combo == channelCombo && swUpdate)
+        // Switching checks for updates at once: only a channel the user
+        // changed is switched to, not every Apply.
+        if (combo == channelCombo && swUpdate && combo->currentText() != openedChannel)
             swUpdate->switchChannel(combo->currentText());
     }
     // A tab (pasted in) separates names as a line feed does: no program's

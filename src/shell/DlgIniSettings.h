@@ -35,7 +35,9 @@ class DlgIniSettings : public QDialog, private Ui::DlgYesNo
     Q_OBJECT
 
 public:
-    // update may be null: Apply then switches no channel.
+    // Apply switches update to the release channel chosen, which checks for
+    // updates, only when it differs from the one shown at opening. update
+    // may be null: Apply then switches no channel.
     DlgIniSettings(QWidget *parent, const QString &mode, SWUpdate *update);
     ~DlgIniSettings() override;
 
@@ -71,4 +73,5 @@ private:
     QList<QComboBox *> comboBoxes;
     QPlainTextEdit *ignoredAppsEdit = nullptr;
     QComboBox *channelCombo = nullptr;
+    QString openedChannel;
 };

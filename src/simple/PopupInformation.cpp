@@ -67,9 +67,9 @@ PopupInformation::PopupInformation(QWidget *parent, SWUpdate *swUpdate)
     setModelKey(m_modelKey);
 
     connect(ui->check_updates, &ItemLabelClickable::clicked, this, [this] {
+        close();
         if (m_update)
             m_update->checkNow();
-        close();
     });
     connect(m_mouse, &MouseFunctions::fwUpdateRequired, this, &PopupInformation::setFirmwareUpdateRequired);
     connect(ui->update, &QPushButton::clicked, this, &PopupInformation::updateClicked);

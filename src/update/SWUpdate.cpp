@@ -11,6 +11,7 @@
 #include "OwnPackage.h"
 #include "PackageOpener.h"
 #include "QuitOnSignal.h"
+#include "SelectedOnFocus.h"
 #include "SettingsFile.h"
 #include "SharedConstants.h"
 #include "StyleProperties.h"
@@ -27,6 +28,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPushButton>
 #include <QSettings>
 #include <QUrl>
 
@@ -134,12 +136,20 @@ void SWUpdate::ensureForm()
     ui->setupUi(this);
     connect(ui->pushButton_now, &QPushButton::clicked, this, &SWUpdate::upgrade);
     connect(ui->pushButton_later, &QPushButton::clicked, this, &QWidget::hide);
+    // Return where no button has the focus (the link, no link marked) does
+    // nothing that was not asked for.
+    ui->pushButton_later->setDefault(true);
 }
 
 void SWUpdate::setVisible(bool visible)
 {
-    if (visible)
+    if (visible) {
         ensureForm();
+        // Each offer opens on a button, which shows its focus; the link
+        // is a stop after the buttons.
+        if (!isVisible())
+            ui->pushButton_later->setFocus();
+    }
     QDialog::setVisible(visible);
 }
 
@@ -253,7 +263,11 @@ void SWUpdate::checkNow()
             busy->hide();
         return;
     }
-    showError(tr("Could not connect.\nPlease ensure that you are connected to the internet."));
+    // As a failed check's answer: not from inside the caller, a menu's key
+    // or click, which closes its menu once it returns.
+    QMetaObject::invokeMethod(
+        this, [this] { showError(tr("Could not connect.\nPlease ensure that you are connected to the internet.")); },
+        Qt::QueuedConnection);
 }
 
 void SWUpdate::showError(const QString &text)
@@ -602,9 +616,15 @@ void SWUpdate::showInstallByHand(const QString &package)
            "terminal:\n%2\nthen restart the R7 Control Panel.")
             .arg(verbatim(package), verbatim(command)),
         tr("Ok"), QString(), QString());
-    // The command is there to be copied.
+    // The command is there to be copied, with the mouse or by keys: Tab
+    // selects it whole. The box still opens on its button, which Return
+    // presses from the command too.
     if (auto *text = box->findChild<QLabel *>(QStringLiteral("label_text")))
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        new SelectedOnFocus(text, command);
+    if (auto *ok = box->findChild<QPushButton *>(QStringLiteral("pushButton_yes"))) {
+        ok->setDefault(true);
+        ok->setFocus();
+    }
     box.exec();
 }
 
@@ -639,4 +659,7 @@ void SWUpdate::updateStyle(bool simpleMode, int mousePID)
                                .arg(notes, linkColour, tr("Click here to see what's new")));
     ui->label_url->setOpenExternalLinks(true);
     ui->label_url->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The dotted frame round the link the keys are on takes the label's
+    // colour: the link's, rather than black on the dark frame.
+    ui->label_url->setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(linkColour));
 }

@@ -92,7 +92,8 @@ public:
     void loadSettingsAndCheck();
     // The menus' check: online, checkUpdates under the busy message, and a
     // message box when the manifest cannot be fetched; offline, the "Could
-    // not connect" message box.
+    // not connect" message box. Either box shows once the caller has
+    // returned, so a menu that asked has closed.
     void checkNow();
 
     ChannelType channel() const { return m_channel; }

@@ -1,7 +1,8 @@
 #pragma once
 // A label of links that marks its first link when Tab or Shift+Tab reaches
-// it. A plain label takes that focus with no link marked, so the keys rest
-// on it unseen, and only the next Tab marks one.
+// it (or keeps the one marked when its window last closed). A plain label
+// takes that focus with no link marked, so the keys rest on it unseen, and
+// only the next Tab marks one.
 
 #include <QLabel>
 

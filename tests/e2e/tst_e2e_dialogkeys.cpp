@@ -3,9 +3,11 @@
 // own, each dialog opened as the user opens it, the focus taken to a button
 // by Tab, then Return. Return presses the focused button, as Space does, and
 // that button only; where no button has the focus it presses the dialog's
-// default. A Cancel never saves.
+// default. A Cancel never saves. A menu's update check closes the menu before
+// its message, which takes the keys.
 #include "App.h"
 #include "AppHarness.h"
+#include "CustomMessageBox.h"
 #include "DialogAnswerer.h"
 #include "ExpertView.h"
 #include "MapWidget.h"
@@ -13,6 +15,8 @@
 #include "MenuKeys.h"
 #include "MenuList.h"
 #include "MenuListDriver.h"
+#include "MenuRowKeys.h"
+#include "OnlineState.h"
 #include "Profile.h"
 #include "ProfileArea.h"
 #include "ProfileButton.h"
@@ -425,6 +429,87 @@ private slots:
             TRY_VERIFY(WorkingFile::bytes() != fileBefore);
         QCOMPARE(WorkingFile::modelNames() != namesBefore, changes != "nothing");
         QCOMPARE(WorkingFile::bytes() != fileBefore, changes == "names and file");
+    }
+
+    // Offline, "Check for New Updates" chosen by keys in either view's menu:
+    // the menu closes, and the one message that says so has the keyboard. A
+    // second Return goes to the message and closes it; it checks nothing
+    // again.
+    void offlineCheckClosesTheMenuFirst_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("information menu") << "simple"
+                                          << "pushButton_info"
+                                          << "check_updates";
+        QTest::newRow("main menu") << "expert"
+                                   << "pushButton_mainMenu"
+                                   << "label_CheckForUpdates";
+    }
+    void offlineCheckClosesTheMenuFirst()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, button);
+        QFETCH(QString, row);
+        run = std::make_unique<AppHarness>(20, QStringLiteral("offline-check"));
+        AppHarness::returningUser(view == "expert");
+        QVERIFY(WorkingFile::writeGlobalTwoProfilesAndASubProfile());
+        run->start();
+        QWidget *window = view == "expert" ? static_cast<QWidget *>(expert()) : simple();
+        run->awaitWindow(window);
+        SWUpdate *update = run->app()->softwareUpdate();
+        update->internetAccess();
+        QVERIFY(OnlineState::set(update, false));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+
+        QVERIFY(pressWithSpace(WidgetDriver::child<QPushButton>(window, button)));
+        QPointer<QWidget> menu;
+        TRY_VERIFY((menu = QApplication::activePopupWidget()) != nullptr);
+        QWidget *checkRow = WidgetDriver::child(menu, row);
+        QVERIFY(checkRow);
+        for (int down = 0; down < 20 && !checkRow->property(MenuRowKeys::currentProperty).toBool(); ++down)
+            QVERIFY(WidgetDriver::pressKeys("Down"));
+        QVERIFY(checkRow->property(MenuRowKeys::currentProperty).toBool());
+
+        const auto messagesShown = [] {
+            int shown = 0;
+            for (QWidget *each : QApplication::topLevelWidgets())
+                shown += qobject_cast<CustomMessageBox *>(each) && each->isVisible() ? 1 : 0;
+            return shown;
+        };
+        bool menuShown = true;
+        int messages = 0;
+        bool closedByReturn = false;
+        QStringList stacked;
+        DialogAnswerer answer([&](QWidget *message) {
+            const QPointer<QWidget> first = message;
+            const auto closeIt = qScopeGuard([first] {
+                if (first && first->isVisible())
+                    static_cast<QDialog *>(first.data())->reject();
+            });
+            menuShown = menu && menu->isVisible();
+            messages = messagesShown();
+            TRY_COMPARE(QGuiApplication::focusWindow(), message->windowHandle());
+            // A Return that went to the menu would check again, and stack a
+            // second message: put away, and counted.
+            DialogCloser others;
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+            QCoreApplication::processEvents();
+            closedByReturn = !first || !first->isVisible();
+            others.finish();
+            stacked = others.closed;
+        });
+        QVERIFY(WidgetDriver::pressKeys("Return"));
+        QVERIFY(answer.wait());
+        QVERIFY(!menuShown);
+        QCOMPARE(messages, 1);
+        QVERIFY(closedByReturn);
+        QCOMPARE(stacked, QStringList());
+        TimeBounds::waitPast(200);
+        QCOMPARE(messagesShown(), 0);
+        QVERIFY(!menu || !menu->isVisible());
     }
 };
 

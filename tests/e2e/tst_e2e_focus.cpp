@@ -7,6 +7,7 @@
 #include "IntroDialog.h"
 #include "ManageProfiles.h"
 #include "ProfileFixture.h"
+#include "SWUpdate.h"
 #include "SettingsFile.h"
 #include "SimpleView.h"
 #include "StyleProperties.h"
@@ -138,6 +139,10 @@ class TestFocus : public QObject, private ExpertViewRig
             dialog = std::make_unique<IntroDialog>(true, nullptr, 10, SettingsFile::ChannelPublic);
         } else if (name == "greeting, expert view") {
             dialog = std::make_unique<IntroDialog>(false, nullptr, 10, SettingsFile::ChannelPublic);
+        } else if (name.startsWith("update offer")) {
+            auto offer = std::make_unique<SWUpdate>();
+            offer->updateStyle(name == "update offer", 10);
+            dialog = std::move(offer);
         } else if (name == "manage profiles") {
             settings().setValue("HasBeenRunBefore", true);
             dialog = std::make_unique<ManageProfiles>(nullptr, "pelkin");
@@ -220,6 +225,11 @@ private slots:
             {"greeting", "", 3, "checkBox_showAgain"},
             {"greeting, expert view", "", 0, "pushButton_close"},
             {"greeting, expert view", "", 3, "checkBox_showAgain"},
+            {"update offer", "", 0, "pushButton_later"},
+            {"update offer", "", 1, "pushButton_now"},
+            {"update offer", "", 2, "label_url"},
+            {"update offer, expert view", "", 0, "pushButton_later"},
+            {"update offer, expert view", "", 2, "label_url"},
             {"manage profiles", "", 0, "checkBox_selectAll"},
             {"manage profiles", "", 1, "Desktop"},
             {"manage profiles", "", 2, "pushButton_cancel"},

@@ -27,6 +27,7 @@
 #include "TestFiles.h"
 #include "TestHttpServer.h"
 #include "TestPictures.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -535,6 +536,60 @@ private slots:
         QCOMPARE(channels.at(0).at(0).toInt(), 4);
         QTRY_COMPARE(server.requestedPaths(), QStringList{"/vesk/v3alpha/linux/R7Driver.json"});
         QVERIFY(SWUpdate::setServerUrl(QString()));
+    }
+
+    // Switching the channel checks for updates at once, which offline says
+    // it could not connect: only a change of the channel does it, not Apply
+    // after any other change. Driven by keys, offline.
+    void onlyAChangedChannelIsSwitchedTo_data()
+    {
+        QTest::addColumn<QStringList>("keys"); // "row:key" pairs, in turn
+        QTest::addColumn<int>("channel");      // the update's after Apply
+        QTest::newRow("nothing changed") << QStringList() << 3;
+        QTest::newRow("language") << QStringList{"Language:Down"} << 3;
+        QTest::newRow("a box") << QStringList{"AutoUpdate:Space"} << 3;
+        QTest::newRow("channel there and back") << QStringList{"ReleaseChannel:Down", "ReleaseChannel:Up"} << 3;
+        QTest::newRow("channel") << QStringList{"ReleaseChannel:Down"} << 2;
+        QTest::newRow("channel and language") << QStringList{"Language:Down", "ReleaseChannel:Down"} << 2;
+    }
+
+    void onlyAChangedChannelIsSwitchedTo()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(int, channel);
+        SWUpdate update;
+        update.internetAccess();
+        QVERIFY(OnlineState::set(&update, false));
+        QSignalSpy channels(&update, &SWUpdate::channelChanged);
+        open(&update);
+        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+        for (const QString &each : keys) {
+            QWidget *row = part(each.section(':', 0, 0));
+            QVERIFY(row);
+            row->setFocus(Qt::TabFocusReason);
+            QVERIFY(WidgetDriver::pressKeys(each.section(':', 1)));
+        }
+        const bool switched = channel != 3;
+        QString told;
+        DialogAnswerer answer(
+            [&told](QWidget *box) {
+                told = WidgetDriver::shownText(WidgetDriver::child<QLabel>(box, "label_text"));
+                WidgetDriver::click(box, "pushButton_yes");
+            },
+            switched ? TimeBounds::answerMs : 300);
+        part("btn_yes")->setFocus(Qt::TabFocusReason);
+        QVERIFY(WidgetDriver::pressKeys("Space"));
+        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        if (switched)
+            QVERIFY(answer.wait());
+        else
+            TimeBounds::waitPast(300);
+        QCOMPARE(answer.answered(), switched);
+        if (switched)
+            QVERIFY2(told.contains("Could not connect."), qPrintable(told));
+        QCOMPARE(update.channel(), channel);
+        QCOMPARE(channels.count(), switched ? 1 : 0);
+        QCOMPARE(settings().value("ReleaseChannel").toString(), QString(switched ? "Beta" : "Stable"));
     }
 
     void logCopiesToTheDesktopOnce()

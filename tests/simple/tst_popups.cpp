@@ -360,7 +360,7 @@ private slots:
         showPopup(&popup);
         DialogScript dialogs;
         QVERIFY(WidgetDriver::click(&popup, "check_updates"));
-        QCOMPARE(dialogs.seen.size(), 1);
+        QTRY_COMPARE(dialogs.seen.size(), 1);
         QVERIFY(dialogs.seen.first().contains("Could not connect."));
         QVERIFY(popup.isHidden());
     }

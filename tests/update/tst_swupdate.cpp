@@ -29,6 +29,7 @@
 #include "WidgetDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -79,6 +81,13 @@ QString shownText(const QWidget *dialog)
 QSettings settings()
 {
     return QSettings(SettingsFile::path(), QSettings::IniFormat);
+}
+
+// The object name of the widget that has the keyboard focus.
+QString focusedName()
+{
+    const QWidget *widget = QApplication::focusWidget();
+    return widget ? widget->objectName() : QString();
 }
 
 // Stands in for the application style sheet, so the pictures show what the
@@ -1140,6 +1149,8 @@ private slots:
             },
             online ? 300 : 5000);
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+        if (!online)
+            QVERIFY(answer.wait());
 
         QCOMPARE(answer.answered(), !online);
         QVERIFY(!QFile::exists(package));
@@ -1162,6 +1173,102 @@ private slots:
         QVERIFY(WidgetDriver::click(update.get(), "pushButton_later"));
         QVERIFY(update->isHidden());
         QVERIFY(opener.opened().isEmpty());
+    }
+
+    // By keys alone: the offer opens on a button, which shows its focus; the
+    // link is one stop of Tab, marked when it has the focus, and Return on it
+    // opens the release notes. Each offer opens on the button again, also one
+    // closed while the link had the keys; Return there puts the upgrade off.
+    void offerWorksByKeys()
+    {
+        makeUpdate();
+        update->updateStyle(true, 20);
+        auto *link = WidgetDriver::child<QLabel>(update.get(), "label_url");
+        QVERIFY(link);
+        const QString linkText = "Click here to see what's new";
+        const auto open = [this] {
+            update->show();
+            QApplication::setActiveWindow(update.get());
+            return QTest::qWaitForWindowActive(update.get());
+        };
+        for (int opening = 1; opening <= 2; ++opening) {
+            QVERIFY(open());
+            QCOMPARE(focusedName(), QString("pushButton_later"));
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("pushButton_now"));
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("label_url"));
+            QCOMPARE(link->selectedText(), linkText);
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+            QCOMPARE(desktop.opened.size(), opening);
+            QCOMPARE(desktop.opened.last(), QUrl(changelogUrl));
+            QVERIFY(update->isVisible());
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QCOMPARE(focusedName(), QString("pushButton_later"));
+            QVERIFY(WidgetDriver::pressKeys("Shift+Tab"));
+            QCOMPARE(focusedName(), QString("label_url"));
+            QCOMPARE(link->selectedText(), linkText);
+            QVERIFY(WidgetDriver::pressKeys("Esc"));
+            QVERIFY(update->isHidden());
+        }
+        QVERIFY(open());
+        QCOMPARE(focusedName(), QString("pushButton_later"));
+        LogRecorder log;
+        QVERIFY(WidgetDriver::pressKeys("Return"));
+        QVERIFY(update->isHidden());
+        QCOMPARE(desktop.opened.size(), 2);
+        QVERIFY(opener.opened().isEmpty());
+        QCOMPARE(log.matching("SWUpdate:"), QStringList());
+    }
+
+    void installByHandIsCopiedByKeys_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << "settings";
+        QTest::newRow("a quote, two blanks and markup") << "Bob's  <b>settings</b> &amp;";
+    }
+
+    // Where no program takes the package, the message's command is reached
+    // by Tab, selected whole, and Ctrl+C copies exactly it.
+    void installByHandIsCopiedByKeys()
+    {
+        QFETCH(QString, folder);
+        QTemporaryDir home;
+        QVERIFY(home.isValid());
+        const QByteArray configBefore = qgetenv("XDG_CONFIG_HOME");
+        const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configBefore); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(folder)));
+        const QString package = offerPresentPackage();
+        QVERIFY(!package.isEmpty());
+        QVERIFY(package.contains(folder));
+        QString quoted = package;
+        quoted.replace("'", "'\\''");
+        const QString command = "sudo apt install '" + quoted + "'";
+        opener.setExitStatus(3);
+
+        QString focusedFirst;
+        QString selected;
+        QString copied;
+        bool closedByReturn = false;
+        DialogAnswerer answer([&](QWidget *box) {
+            TRY_COMPARE(QGuiApplication::focusWindow(), box->windowHandle());
+            focusedFirst = focusedName();
+            QApplication::clipboard()->clear();
+            QVERIFY(WidgetDriver::pressKeys("Tab"));
+            QVERIFY(WidgetDriver::pressKeys("Ctrl+C"));
+            if (auto *label = qobject_cast<QLabel *>(QApplication::focusWidget()))
+                selected = label->selectedText();
+            copied = QApplication::clipboard()->text();
+            // Return there is the box's Ok.
+            QVERIFY(WidgetDriver::pressKeys("Return"));
+            closedByReturn = !box->isVisible();
+        });
+        QVERIFY(WidgetDriver::click(update.get(), "pushButton_now"));
+        QVERIFY(answer.wait());
+        QCOMPARE(focusedFirst, QString("pushButton_yes"));
+        QCOMPARE(selected, command);
+        QCOMPARE(copied, command);
+        QVERIFY(closedByReturn);
     }
 
     void dialogIsStyledForTheView_data()
