@@ -26,7 +26,6 @@ ConnectionSwitch::Outcome ConnectionSwitch::switchTo(bool on)
 {
     m_on = on;
     Outcome outcome = state();
-    outcome.picture = on;
     outcome.save = on;
     return outcome;
 }

@@ -2,8 +2,8 @@
 // The rules of the expert window's "Connect To Mouse" switch, without a
 // widget: each event (a connection report, the user's move, the firmware
 // check's switch, the memory use, the end of a save) returns what the window
-// does about it: the switch's value, the picture's connected look, whether a
-// save runs and which message the user sees.
+// does about it: the switch's value (which the picture's connected look
+// follows), whether a save runs and which message the user sees.
 //
 // While the switch is on every save uploads the profiles before writing the
 // file. A user's switch-off ("manual off") lasts across reconnects until the
@@ -14,7 +14,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class MouseFunctions;
 
@@ -39,8 +38,6 @@ public:
     struct Outcome
     {
         int switchValue = 0;
-        // MouseImage::setConnected's argument, when it is to be called.
-        std::optional<bool> picture;
         bool save = false;
         // The model-dependent pages and logo are to be refreshed.
         bool modelUi = false;

@@ -605,10 +605,10 @@ void ExpertView::apply(const ConnectionSwitch::Outcome &outcome, bool mayEnableS
 {
     if (outcome.modelUi)
         disableUiBasedOnMouse();
-    if (ui->horizontalSlider_connect->value() != outcome.switchValue)
-        styleToggleSlider(ui->horizontalSlider_connect, outcome.switchValue == 1);
-    if (outcome.picture)
-        m_mouseImage->setConnected(*outcome.picture);
+    // Whatever moved the switch, and whatever came of it, it shows the state
+    // the program holds: its knob, its colour and the picture together.
+    styleToggleSlider(ui->horizontalSlider_connect, outcome.switchValue == 1);
+    m_mouseImage->setConnected(outcome.switchValue == 1);
     if (!outcome.label.isEmpty())
         ui->label_memory->setText(outcome.label);
     if (outcome.enableSave && mayEnableSave)

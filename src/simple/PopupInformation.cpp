@@ -76,6 +76,7 @@ PopupInformation::PopupInformation(QWidget *parent, SWUpdate *swUpdate)
     connect(ui->whats_new, &ItemLabelClickable::clicked, this, [this] { openArticle(m_releaseNotesUrl); });
     connect(ui->user_guides, &ItemLabelClickable::clicked, this, [this] { openArticle(introductionUrl); });
     connect(ui->horizontalSlider_hints, &QSlider::valueChanged, this, &PopupInformation::hintsToggled);
+    behaveAsSwitch(ui->horizontalSlider_hints);
 
     // The keyboard's way through the items, as they stand: the hints row
     // turns its switch, the notice's row presses Update.

@@ -6,7 +6,9 @@
 // after the other, the first start with its greeting among them, in both
 // views. The run fails when the process dies (a crash, a sanitizer's
 // report), when the event loop stops answering for longer than the hang
-// bound, or when the resident memory grows past a generous bound.
+// bound, when the resident memory grows past a generous bound, or when the
+// program's answer to a plug-in leaves the expert view's connection switch
+// drawn on while the mouse did not get the profiles, or the other way round.
 //
 // The events go where the program's own code is. What is in front is told by
 // the program's classes and object names (ProgramFront.h), and each front has
@@ -24,10 +26,14 @@
 // front, e.g. "letter=0,plug=5,open=20" (names as in kindsFor()).
 #include "App.h"
 #include "AppHarness.h"
+#include "ExpertView.h"
 #include "LastWords.h"
+#include "MouseFunctions.h"
+#include "MouseImage.h"
 #include "OpenboxDesktop.h"
 #include "ProgramFront.h"
 #include "SimulatedMouse.h"
+#include "SwitchLook.h"
 #include "TestFiles.h"
 #include "UrlRecorder.h"
 #include "XTestInput.h"
@@ -69,6 +75,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <unistd.h>
 
@@ -254,6 +261,21 @@ public:
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, this, &RandomDriver::step);
         qApp->installEventFilter(this);
+        // Connected after the program's own receivers: when this hears of
+        // the connection, the program has done all it does about it.
+        MouseFunctions *device = MouseFunctions::instance();
+        connect(device, &MouseFunctions::mouseConnect, this, [this, device] {
+            if (plugWatch && device->isDevicePresent())
+                plugWatch->ended = true;
+        });
+        connect(device, &MouseFunctions::uploadFinished, this, [this](MouseFunctions::UploadResult result) {
+            if (plugWatch && result != MouseFunctions::UploadOk)
+                plugWatch->uploadFailed = true;
+        });
+        connect(connectionSwitch(), &QAbstractSlider::valueChanged, this, [this] {
+            if (plugWatch)
+                plugWatch->switchMoved = true;
+        });
     }
 
     // Drives for that long from the first window shown, then closes the
@@ -897,8 +919,61 @@ private:
             const QByteArray build = chance(0.2) ? "000207" : "000208";
             mouse->setFirmwareBuild(build);
             log("mouse " + QByteArray::number(mouse->productId()) + " plugged in, firmware " + build);
+            plugWatch.emplace();
+            plugWatch->uploads = mouse->uploads();
+            plugWatch->since.start();
+            // A bootloader (the mouse left in the middle of a firmware
+            // update) gets no profiles, and the switch has nothing to show.
+            if (mouse->inBootloader())
+                plugWatch.reset();
             mouse->plugIn();
         }
+    }
+
+    QAbstractSlider *connectionSwitch() const
+    {
+        return run.app()->expert()->findChild<QAbstractSlider *>(QStringLiteral("horizontalSlider_connect"));
+    }
+
+    // After a plug-in, input waits until the program has answered it, and
+    // then the expert view's switch is drawn on (knob, colour and picture)
+    // exactly when the mouse got the profiles, and off otherwise. A dialog
+    // or menu that comes meanwhile is the user's to answer: input goes on,
+    // and a move of the switch by the user or a failed upload (told to the
+    // user) leaves nothing to check. True while input waits.
+    bool awaitPlugAnswer()
+    {
+        SimulatedMouse *mouse = run.mouse();
+        if (!mouse->isPluggedIn()) {
+            plugWatch.reset();
+            return false;
+        }
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return false;
+        if (!plugWatch->ended || MouseFunctions::instance()->isAwaitingReply()) {
+            if (plugWatch->since.elapsed() < TimeBounds::answerMs)
+                return true;
+            LastWords::note("the program did not answer the plug-in; its switch not checked");
+            plugWatch.reset();
+            return false;
+        }
+        if (plugWatch->switchMoved || plugWatch->uploadFailed) {
+            LastWords::note(plugWatch->switchMoved ? "the switch moved before the plug-in was answered; not checked"
+                                                   : "the upload failed; the switch not checked");
+            plugWatch.reset();
+            return false;
+        }
+        const QString look = SwitchLook::shown(connectionSwitch());
+        const bool picture = run.app()->expert()->findChild<MouseImage *>()->isConnected();
+        const bool uploaded = mouse->uploads() > plugWatch->uploads;
+        const QByteArray seen = "the switch shows " + look.toUtf8() + ", the mouse picture "
+                                + (picture ? "in colour" : "greyed") + ", and the mouse "
+                                + (uploaded ? "got" : "did not get") + " the profiles";
+        plugWatch.reset();
+        if (look != QLatin1String(uploaded ? "on" : "off") || picture != uploaded)
+            LastWords::die(("after the plug-in " + seen).constData());
+        LastWords::note("plug-in answered: " + seen);
+        return false;
     }
 
     // Closes the open pop-up or modal dialog, one each turn, as Escape
@@ -946,6 +1021,10 @@ private:
         }
         keepFileDialogsHome();
         checkMemory();
+        if (plugWatch && awaitPlugAnswer()) {
+            timer.start(20);
+            return;
+        }
         if (!pending.isEmpty()) {
             const Pending next = pending.takeFirst();
             next.action();
@@ -1027,6 +1106,15 @@ private:
         int delay;
         std::function<void()> action;
     };
+    // What came of the last plug-in, until it is checked.
+    struct PlugWatch
+    {
+        int uploads = 0; // the mouse's before it
+        bool ended = false;
+        bool switchMoved = false;
+        bool uploadFailed = false;
+        QElapsedTimer since;
+    };
 
     std::mt19937_64 &random;
     AppHarness &run;
@@ -1036,6 +1124,7 @@ private:
     XTestInput input;
     QTimer timer;
     QList<Pending> pending;
+    std::optional<PlugWatch> plugWatch;
     QElapsedTimer waiting;
     QElapsedTimer driving;
     QElapsedTimer memoryClock;

@@ -27,6 +27,7 @@
 #include "SettingsFile.h"
 #include "SimpleModel.h"
 #include "SimulatedMouse.h"
+#include "SwitchLook.h"
 #include "WidgetDriver.h"
 
 #include <QAction>
@@ -40,6 +41,7 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <cmath>
@@ -139,6 +141,59 @@ public:
     {
         slider()->triggerAction(slider()->value() == 1 ? QAbstractSlider::SliderToMinimum
                                                        : QAbstractSlider::SliderToMaximum);
+    }
+
+    // The user turns the switch: "click" beside the knob, "drag" of the knob
+    // to the other end (one move: a message the move brings holds the
+    // pointer), "wheel up" or "wheel down" over it, or a key while it has
+    // the focus ("Left", "Space", ...).
+    void turnSwitch(const QString &gesture)
+    {
+        QSlider *s = slider();
+        const bool knobRight = s->value() == 1;
+        const int y = s->height() / 2;
+        if (gesture == "click") {
+            QTest::mouseClick(s, Qt::LeftButton, Qt::NoModifier, QPoint(knobRight ? 3 : s->width() - 4, y));
+        } else if (gesture == "drag") {
+            // The knob is as wide as the track is high, at one end.
+            const QPoint from(knobRight ? s->width() - s->height() / 2 : s->height() / 2, y);
+            const QPoint to(knobRight ? 0 : s->width() - 1, y);
+            QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, from);
+            QMouseEvent move(QEvent::MouseMove, to, s->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(s, &move);
+            QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier, to);
+        } else if (gesture.startsWith("wheel")) {
+            const QPoint centre = s->rect().center();
+            QWheelEvent wheel(centre, s->mapToGlobal(centre), QPoint(), QPoint(0, gesture == "wheel up" ? 120 : -120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(s, &wheel);
+        } else {
+            s->setFocus();
+            QVERIFY(WidgetDriver::pressKey(gesture, s));
+        }
+    }
+
+    // What the window shows of the connection: "on" (knob right, green, the
+    // mouse picture in colour) or "off" (knob left, red, the picture greyed)
+    // when those agree with each other and with what the window holds.
+    QString connectionShown() const
+    {
+        const QString look = SwitchLook::shown(slider());
+        const bool picture = view->findChild<MouseImage *>()->isConnected();
+        const bool held = view->connectionSwitch().isOn();
+        if (look == QLatin1String(held ? "on" : "off") && picture == held)
+            return look;
+        return QStringLiteral("switch %1, picture %2, held %3")
+            .arg(look, picture ? "in colour" : "greyed", held ? "on" : "off");
+    }
+
+    // The device object idle and the mouse with nothing left to send.
+    void settle()
+    {
+        MouseFunctions *device = MouseFunctions::instance();
+        QTRY_VERIFY(device->waitState() == MouseFunctions::WaitIdle && !device->isAwaitingReply()
+                    && fixture->mouse()->pendingReports() == 0);
+        QCoreApplication::processEvents();
     }
 
     QSlider *slider() const { return WidgetDriver::child<QSlider>(view.get(), "horizontalSlider_connect"); }

@@ -32,7 +32,6 @@ void TestConnectionSwitch::events_data()
     // hidden (memory while the window is hidden), p99 (use drops to 99 %).
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<int>("switchValue");
-    QTest::addColumn<int>("picture"); // -1: not called
     QTest::addColumn<bool>("save");
     QTest::addColumn<int>("message");
     QTest::addColumn<QString>("label"); // empty: no memory event last
@@ -40,60 +39,59 @@ void TestConnectionSwitch::events_data()
 
     const int none = static_cast<int>(Message::None);
     const QStringList connect{"connect"};
-    QTest::newRow("connect: on, save") << false << true << true << 50.0 << connect << 1 << 1 << true << none
-                                       << QString() << 0;
+    QTest::newRow("connect: on, save") << false << true << true << 50.0 << connect << 1 << true << none << QString()
+                                       << 0;
     QTest::newRow("move inverts the state")
-        << false << true << true << 50.0 << QStringList{"connect", "move"} << 0 << 0 << false << none << QString() << 0;
+        << false << true << true << 50.0 << QStringList{"connect", "move"} << 0 << false << none << QString() << 0;
     QTest::newRow("move after move: on again")
-        << false << true << true << 50.0 << QStringList{"connect", "move", "move"} << 1 << 1 << true << none
-        << QString() << 0;
+        << false << true << true << 50.0 << QStringList{"connect", "move", "move"} << 1 << true << none << QString()
+        << 0;
     QTest::newRow("disconnect: off, no save") << false << true << true << 50.0 << QStringList{"connect", "disconnect"}
-                                              << 0 << 0 << false << none << QString() << 0;
+                                              << 0 << false << none << QString() << 0;
     QTest::newRow("manual off + connect: unchanged")
-        << false << true << true << 50.0 << QStringList{"connect", "move", "disconnect", "connect"} << 0 << -1 << false
+        << false << true << true << 50.0 << QStringList{"connect", "move", "disconnect", "connect"} << 0 << false
         << none << QString() << 0;
-    QTest::newRow("bootloader: nothing") << true << true << true << 50.0 << connect << 0 << -1 << false << none
-                                         << QString() << 0;
-    QTest::newRow("move with no device") << false << true << false << 50.0 << QStringList{"move"} << 0 << 0 << false
+    QTest::newRow("bootloader: nothing") << true << true << true << 50.0 << connect << 0 << false << none << QString()
+                                         << 0;
+    QTest::newRow("move with no device") << false << true << false << 50.0 << QStringList{"move"} << 0 << false
                                          << static_cast<int>(Message::NoMouse) << QString() << 0;
     QTest::newRow("move, device present, firmware fails")
-        << false << false << true << 50.0 << QStringList{"move"} << 0 << -1 << false << none << QString() << 0;
+        << false << false << true << 50.0 << QStringList{"move"} << 0 << false << none << QString() << 0;
     QTest::newRow("connected, firmware fails: stays off")
-        << false << false << true << 50.0 << QStringList{"connect", "move", "move"} << 0 << 0 << false << none
-        << QString() << 0;
+        << false << false << true << 50.0 << QStringList{"connect", "move", "move"} << 0 << false << none << QString()
+        << 0;
     QTest::newRow("connected, over the limit: move stays off")
-        << false << true << true << 100.5 << QStringList{"connect", "hidden", "move"} << 0 << 0 << false << none
-        << QString() << 0;
+        << false << true << true << 100.5 << QStringList{"connect", "hidden", "move"} << 0 << false << none << QString()
+        << 0;
     QTest::newRow("firmware check off: on again")
-        << false << true << true << 50.0 << QStringList{"connect", "disconnect", "connect", "recheck0"} << 1 << 1
-        << true << none << QString() << 0;
+        << false << true << true << 50.0 << QStringList{"connect", "disconnect", "connect", "recheck0"} << 1 << true
+        << none << QString() << 0;
     QTest::newRow("firmware check off after manual off: unchanged")
-        << false << true << true << 50.0 << QStringList{"connect", "move", "recheck0"} << 0 << -1 << false << none
+        << false << true << true << 50.0 << QStringList{"connect", "move", "recheck0"} << 0 << false << none
         << QString() << 0;
     QTest::newRow("firmware check on, no device: nothing")
-        << false << true << false << 50.0 << QStringList{"recheck1"} << 0 << -1 << false << none << QString() << 0;
-    QTest::newRow("37.2 %") << false << true << true << 37.2 << QStringList{"connect", "memory"} << 1 << -1 << false
-                            << none << QStringLiteral("38%") << 37;
-    QTest::newRow("100.0 %: unchanged") << false << true << true << 100.0 << QStringList{"connect", "memory"} << 1 << -1
+        << false << true << false << 50.0 << QStringList{"recheck1"} << 0 << false << none << QString() << 0;
+    QTest::newRow("37.2 %") << false << true << true << 37.2 << QStringList{"connect", "memory"} << 1 << false << none
+                            << QStringLiteral("38%") << 37;
+    QTest::newRow("100.0 %: unchanged") << false << true << true << 100.0 << QStringList{"connect", "memory"} << 1
                                         << false << none << QStringLiteral("100%") << 100;
-    QTest::newRow("100.5 %: off") << false << true << true << 100.5 << QStringList{"connect", "memory"} << 0 << 0
-                                  << false << static_cast<int>(Message::TooManyMappings) << QStringLiteral("101%")
-                                  << 100;
+    QTest::newRow("100.5 %: off") << false << true << true << 100.5 << QStringList{"connect", "memory"} << 0 << false
+                                  << static_cast<int>(Message::TooManyMappings) << QStringLiteral("101%") << 100;
     QTest::newRow("100.5 % hidden: off, no message")
-        << false << true << true << 100.5 << QStringList{"connect", "hidden"} << 0 << 0 << false << none
+        << false << true << true << 100.5 << QStringList{"connect", "hidden"} << 0 << false << none
         << QStringLiteral("101%") << 100;
     QTest::newRow("100.5 % then 99 %: on, save")
-        << false << true << true << 100.5 << QStringList{"connect", "memory", "p99", "memory"} << 1 << 1 << true << none
+        << false << true << true << 100.5 << QStringList{"connect", "memory", "p99", "memory"} << 1 << true << none
         << QStringLiteral("99%") << 99;
     QTest::newRow("below the limit again, no mouse: off")
-        << false << true << true << 100.5 << QStringList{"connect", "memory", "disconnect", "p99", "memory"} << 0 << -1
+        << false << true << true << 100.5 << QStringList{"connect", "memory", "disconnect", "p99", "memory"} << 0
         << false << none << QStringLiteral("99%") << 99;
     QTest::newRow("below the limit again, firmware fails: off")
-        << false << false << true << 100.5 << QStringList{"connect", "memory", "p99", "memory"} << 0 << -1 << false
-        << none << QStringLiteral("99%") << 99;
+        << false << false << true << 100.5 << QStringList{"connect", "memory", "p99", "memory"} << 0 << false << none
+        << QStringLiteral("99%") << 99;
     QTest::newRow("switched on below the limit clears manual off")
         << false << true << true << 100.5
-        << QStringList{"connect", "memory", "move", "p99", "memory", "disconnect", "connect"} << 1 << 1 << true << none
+        << QStringList{"connect", "memory", "move", "p99", "memory", "disconnect", "connect"} << 1 << true << none
         << QString() << 0;
 }
 
@@ -131,7 +129,6 @@ void TestConnectionSwitch::events()
 
     QTEST(outcome.switchValue, "switchValue");
     QCOMPARE(outcome.switchValue, connection.isOn() ? 1 : 0);
-    QTEST(outcome.picture ? int(*outcome.picture) : -1, "picture");
     QTEST(outcome.save, "save");
     QTEST(static_cast<int>(outcome.message), "message");
     QFETCH(QString, label);

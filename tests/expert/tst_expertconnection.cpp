@@ -133,6 +133,86 @@ private slots:
         QCOMPARE(slider()->value(), 0);
     }
 
+    // Every way a user turns the switch: from on and from off with the mouse
+    // connected, with a mouse over its memory (switching on refused) and
+    // without one (refused with a message). The switch then shows what the
+    // window holds, whatever came of the move: knob, colour and picture
+    // together; the mouse gets the profiles at a replug and at Save exactly
+    // when it shows on. A wheel turned over it leaves it as it is.
+    void everyWayOfTurningTheSwitchShowsWhatCameOfIt_data()
+    {
+        // "on", "off" (turned off by the user), "full" (over its memory),
+        // "none" (plugged in only after the move).
+        QTest::addColumn<QString>("mouse");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("noMouseMessage");
+        QTest::addColumn<bool>("onAfterPlug");
+        const auto row = [](const char *mouse, const char *gesture, bool on, bool message, bool onAfterPlug) {
+            QTest::addRow("%s, %s", mouse, gesture) << mouse << gesture << on << message << onAfterPlug;
+        };
+        for (const char *gesture : {"click", "drag", "Left", "Home", "Space"})
+            row("on", gesture, false, false, false);
+        row("on", "wheel down", true, false, true);
+        for (const char *gesture : {"click", "drag", "Right", "End", "Space"})
+            row("off", gesture, true, false, true);
+        row("off", "wheel up", false, false, false);
+        row("full", "Right", false, false, false);
+        row("full", "click", false, false, false);
+        for (const char *gesture : {"click", "drag", "End", "Space"})
+            row("none", gesture, false, true, true);
+        row("none", "wheel up", false, false, true);
+    }
+    void everyWayOfTurningTheSwitchShowsWhatCameOfIt()
+    {
+        QFETCH(QString, mouse);
+        QFETCH(QString, gesture);
+        QFETCH(bool, on);
+        QFETCH(bool, noMouseMessage);
+        QFETCH(bool, onAfterPlug);
+        build();
+        if (mouse == "full") {
+            fixture->mouse()->setMemorySize(memoryFor(100.5));
+            fixture->mouse()->plugIn();
+            QTRY_VERIFY(view->connectionSwitch().overLimit());
+            settle();
+        } else if (mouse != "none") {
+            plugIn();
+        }
+        if (mouse == "off")
+            moveSwitch();
+        showWindow();
+        QString question;
+        DialogAnswerer answer(answerBox("Ok", &question));
+        const int uploads = fixture->mouse()->uploads();
+        turnSwitch(gesture);
+        QCOMPARE(answer.answered(), noMouseMessage);
+        if (noMouseMessage)
+            QVERIFY2(question.startsWith("No mouse detected"), qPrintable(question));
+        QCOMPARE(connectionShown(), QString(on ? "on" : "off"));
+        // Switched on, it uploaded.
+        QCOMPARE(fixture->mouse()->uploads(), uploads + (on && mouse == "off" ? 1 : 0));
+
+        const int beforePlug = fixture->mouse()->uploads();
+        if (mouse != "none") {
+            fixture->mouse()->unplug();
+            QTRY_VERIFY(!view->connectionSwitch().connected());
+            QCOMPARE(connectionShown(), QString("off"));
+        }
+        fixture->mouse()->plugIn();
+        QTRY_VERIFY(view->connectionSwitch().connected());
+        settle();
+        QCOMPARE(connectionShown(), QString(onAfterPlug ? "on" : "off"));
+        QCOMPARE(fixture->mouse()->uploads(), beforePlug + (onAfterPlug ? 1 : 0));
+
+        editCurrentProfile();
+        QSignalSpy saved(ConfigFile::instance(), &ConfigFile::saved);
+        QVERIFY(WidgetDriver::click(view.get(), "pushButton_save"));
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(fixture->mouse()->uploads(), beforePlug + (onAfterPlug ? 2 : 0));
+        QCOMPARE(connectionShown(), QString(onAfterPlug ? "on" : "off"));
+    }
+
     // An upload that does not reach the mouse is told once, with its reason,
     // while the window shows, and Save stays available: the file has the
     // edits, the mouse has not.

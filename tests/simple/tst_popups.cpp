@@ -44,6 +44,7 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -231,6 +232,44 @@ private slots:
         QCOMPARE(shown.count(), 2);
         QCOMPARE(shown.at(1).at(0).toBool(), true);
         QCOMPARE(settings().value("DisplayHints").toString(), QString("true"));
+    }
+
+    // The hints switch is a switch: Space turns it over, a wheel turned over
+    // it (a user scrolling past) leaves it and its setting as they are.
+    void hintsSwitchTurnsBySpaceNotByTheWheel_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("after");
+        QTest::newRow("on, wheel down") << true << "wheel down" << true;
+        QTest::newRow("off, wheel up") << false << "wheel up" << false;
+        QTest::newRow("on, Space") << true << "Space" << false;
+        QTest::newRow("off, Space") << false << "Space" << true;
+    }
+    void hintsSwitchTurnsBySpaceNotByTheWheel()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, gesture);
+        QFETCH(bool, after);
+        settings().setValue("DisplayHints", on);
+        settings().setValue("HasBeenOpenedSinceInstallOrUpgrade", true);
+        PopupInformation popup(nullptr, nullptr);
+        showPopup(&popup);
+        QSlider *slider = hints(popup);
+        QCOMPARE(slider->value(), on ? 1 : 0);
+        if (gesture == "Space") {
+            slider->setFocus();
+            QVERIFY(WidgetDriver::pressKey(gesture, slider));
+        } else {
+            const QPoint centre = slider->rect().center();
+            QWheelEvent wheel(centre, slider->mapToGlobal(centre), QPoint(),
+                              QPoint(0, gesture == "wheel up" ? 120 : -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(slider, &wheel);
+        }
+        QCOMPARE(slider->value(), after ? 1 : 0);
+        QCOMPARE(slider->property("slider_style").toString(), after ? "hint_toggle_on" : "hint_toggle_off");
+        QCOMPARE(settings().value("DisplayHints").toString(), QString(after ? "true" : "false"));
     }
 
     void noticeFollowsTheUpdateFlags_data()
