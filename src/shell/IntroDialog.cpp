@@ -82,10 +82,17 @@ IntroDialog::~IntroDialog() = default;
 
 void IntroDialog::showIfWanted()
 {
-    // Modal to its window, and without a loop of its own: the start goes on
-    // (the mouse is linked and set up) while the greeting shows.
-    if (showFlag)
-        open();
+    // Modal to the whole program, and without a loop of its own: the start
+    // goes on (the mouse is linked and set up) while the greeting shows. Not
+    // modal to its window only: the toolkit's X11 platform then takes the
+    // window below for the dialog that blocks another dialog over it (the
+    // update offer), and hands that window the keyboard straight, past the
+    // window manager, as the other dialog loses it.
+    if (!showFlag)
+        return;
+    setResult(0);
+    setWindowModality(Qt::ApplicationModal);
+    show();
 }
 
 void IntroDialog::showEvent(QShowEvent *event)

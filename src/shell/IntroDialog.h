@@ -35,7 +35,7 @@ public:
     IntroDialog(bool simpleMode, QWidget *parent, int productId, int releaseChannel);
     ~IntroDialog() override;
 
-    // Shows the dialog, modal to its window, when it is wanted, and returns
+    // Shows the dialog, modal to the program, when it is wanted, and returns
     // at once; otherwise does nothing.
     void showIfWanted();
 

@@ -86,10 +86,10 @@ private slots:
             visibleWhenAnswered = open == dialog && open->isVisible();
             WidgetDriver::click(open, "pushButton_close");
         });
-        // Modal to its window, and it returns at once.
+        // Modal to the program, and it returns at once.
         dialog->showIfWanted();
         QCOMPARE(dialog->isVisible(), shown);
-        QCOMPARE(dialog->windowModality(), shown ? Qt::WindowModal : Qt::NonModal);
+        QCOMPARE(dialog->windowModality(), shown ? Qt::ApplicationModal : Qt::NonModal);
         if (shown)
             QVERIFY(answer.wait());
         QCOMPARE(answer.answered(), shown);

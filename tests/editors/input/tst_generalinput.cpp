@@ -14,6 +14,7 @@
 #include "PageDriver.h"
 #include "ProcessStateGuard.h"
 #include "StyleProperties.h"
+#include "TimeBounds.h"
 #include "WidgetDriver.h"
 
 #include <QApplication>
@@ -523,6 +524,39 @@ private slots:
             QVERIFY(combos >= 2);
         }
         QVERIFY(!WidgetDriver::grabToPng(dialog.get(), "dialog-over-expert-view-" + look).isEmpty());
+    }
+
+    // Over the expert view in the program's style sheet, each combo of every
+    // kind's page marks the keyboard's focus when Tab brings it there.
+    void combosMarkTheFocus()
+    {
+        expertView = std::make_unique<QWidget>();
+        expertView->setObjectName(QStringLiteral("expertHost"));
+        qApp->setStyleSheet(AppStyleSheet::joined().replace(QLatin1String("ExpertView"), QLatin1String("#expertHost")));
+        open(30, expertView.get());
+        expertView->show();
+        dialog->showAdd(0);
+        QVERIFY(shown());
+        TRY_VERIFY(dialog->isActiveWindow());
+        // The middle of the field's top edge.
+        const auto edge = [](QComboBox *combo) { return combo->grab().toImage().pixel(combo->width() / 2, 0); };
+        auto *ok = WidgetDriver::child<QPushButton>(dialog.get(), "pushButton_ok");
+        for (int row = 0; row < typeRows().size(); ++row) {
+            QVERIFY(PageDriver::pickPopupRow(dialog.get(), "comboBox_type", row));
+            for (ComboBox *combo : dialog->findChildren<ComboBox *>()) {
+                if (!combo->isVisible())
+                    continue;
+                ok->setFocus(Qt::TabFocusReason);
+                const QRgb unmarked = edge(combo);
+                for (int presses = 0; presses < 20 && QApplication::focusWidget() != combo; ++presses)
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                QCOMPARE(QApplication::focusWidget(), combo);
+                QVERIFY2(edge(combo) != unmarked,
+                         qPrintable(QStringLiteral("%1 on row %2 looks the same with the focus")
+                                        .arg(combo->objectName())
+                                        .arg(row)));
+            }
+        }
     }
 
     void screenshotsOfEveryPage()
