@@ -885,6 +885,10 @@ private slots:
             return (offer ? 1 : 0) + (greeting ? 1 : 0);
         };
         TRY_VERIFY(dialogsShown() == 1 && greeting);
+        // The check has asked by now and waits for its answer: a busy
+        // machine may show the greeting before the request goes out, and a
+        // request that comes after release() is held for good.
+        TRY_COMPARE(http.heldResponses(), 1);
         http.release();
         TRY_VERIFY(dialogsShown() == 2);
 
