@@ -123,6 +123,19 @@ class TestGeneralInput : public QObject
         connect(dialog.get(), &GeneralInput::remove, this, [this] { ++removed; });
     }
     bool shown() { return dialog->isVisible() && QTest::qWaitForWindowExposed(dialog.get()); }
+
+    // The dialog opened to add, over a stand-in for the expert view in the
+    // program's style sheet.
+    bool addOverTheExpertView()
+    {
+        expertView = std::make_unique<QWidget>();
+        expertView->setObjectName(QStringLiteral("expertHost"));
+        qApp->setStyleSheet(AppStyleSheet::joined().replace(QLatin1String("ExpertView"), QLatin1String("#expertHost")));
+        open(30, expertView.get());
+        expertView->show();
+        dialog->showAdd(0);
+        return shown();
+    }
     ComboBox *typeCombo() const { return WidgetDriver::child<ComboBox>(dialog.get(), "comboBox_type"); }
     QStringList typeRows() const { return PageDriver::popupTexts(typeCombo()); }
     QString okText() const { return WidgetDriver::child<QPushButton>(dialog.get(), "pushButton_ok")->text(); }
@@ -493,13 +506,7 @@ private slots:
     void combosReadInEveryLook()
     {
         QFETCH(QString, look);
-        expertView = std::make_unique<QWidget>();
-        expertView->setObjectName(QStringLiteral("expertHost"));
-        qApp->setStyleSheet(AppStyleSheet::joined().replace(QLatin1String("ExpertView"), QLatin1String("#expertHost")));
-        open(30, expertView.get());
-        expertView->show();
-        dialog->showAdd(0);
-        QVERIFY(shown());
+        QVERIFY(addOverTheExpertView());
         // As the program does at a connection: every widget takes the look.
         if (!look.isEmpty()) {
             QWidgetList widgets = expertView->findChildren<QWidget *>();
@@ -530,13 +537,7 @@ private slots:
     // kind's page marks the keyboard's focus when Tab brings it there.
     void combosMarkTheFocus()
     {
-        expertView = std::make_unique<QWidget>();
-        expertView->setObjectName(QStringLiteral("expertHost"));
-        qApp->setStyleSheet(AppStyleSheet::joined().replace(QLatin1String("ExpertView"), QLatin1String("#expertHost")));
-        open(30, expertView.get());
-        expertView->show();
-        dialog->showAdd(0);
-        QVERIFY(shown());
+        QVERIFY(addOverTheExpertView());
         TRY_VERIFY(dialog->isActiveWindow());
         // The middle of the field's top edge.
         const auto edge = [](QComboBox *combo) { return combo->grab().toImage().pixel(combo->width() / 2, 0); };
