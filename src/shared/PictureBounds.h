@@ -27,7 +27,7 @@ QSize largestDrawn(const QList<Screen> &screens);
 QSize largestDrawnOnScreens();
 
 // The size a picture is kept at to be drawn at most at drawn: scaled down to
-// fit it, its aspect kept (a side at least one pixel), never enlarged. The
+// fit it, its proportions kept (a side at least one pixel), never enlarged. The
 // picture's own size where drawn is empty.
 QSize keptSize(const QSize &picture, const QSize &drawn);
 

@@ -31,7 +31,7 @@ enum class BackgroundCopy {
 // Copies the chosen picture into the settings folder under its own file name
 // and gives that path in target. Its size is read from its header first: one
 // larger than drawn (by default the largest the simple view is drawn at on
-// the screens there are) is read scaled down to fit it, its aspect kept, and
+// the screens there are) is read scaled down to fit it, its proportions kept, and
 // written in the format its name says; any other is copied byte for byte.
 // Choosing the copy that already lies there keeps it as it is, unless it is
 // larger than drawn. After a good copy the previous copy goes, but only when

@@ -41,7 +41,7 @@ public:
     // pictures). False when its header does not read.
     static bool fitsAsItIs(const QString &path, const QSize &drawn);
     // The picture at path, scaled down to fit drawn as it is read where it
-    // is larger, its aspect kept. Null, with the reason, when it does not
+    // is larger, its proportions kept. Null, with the reason, when it does not
     // load; also when it is larger than any screen shows and its format
     // cannot be scaled as it is read.
     static QImage read(const QString &path, const QSize &drawn, QString *reason = nullptr);

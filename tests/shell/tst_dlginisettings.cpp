@@ -904,7 +904,7 @@ private slots:
 
     // A picture larger than the simple view is drawn at (a window that
     // fills the screen, in the screen's pixels) is kept at that size, its
-    // aspect kept, in the format its name says; one no larger is kept byte
+    // proportions kept, in the format its name says; one no larger is kept byte
     // for byte. A copy an earlier version stored larger, chosen again, is
     // made smaller in its place.
     void backgroundIsKeptNoLargerThanTheScreen_data()

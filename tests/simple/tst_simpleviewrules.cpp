@@ -138,7 +138,7 @@ private slots:
 
     // The background is drawn at most at the largest screen's size, in its
     // device pixels (the window may fill it); a picture larger is kept scaled
-    // down to fit that, its aspect kept, never enlarged.
+    // down to fit that, its proportions kept, never enlarged.
     void backgroundIsDrawnAtMostAtTheLargestScreen_data()
     {
         QTest::addColumn<QList<PictureBounds::Screen>>("screens");
