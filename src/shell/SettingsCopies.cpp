@@ -113,12 +113,14 @@ BackgroundCopy copyBackground(const QString &chosen, const QString &previous, QS
     QImageReader reader(&buffer);
     // What decoding would cost is known from the header: a few kilobytes of
     // a file may stand for gigabytes of pixels.
-    const QSize size = reader.size();
-    if (!size.isValid()) {
+    const auto unreadable = [&] {
         *reason =
             QCoreApplication::translate("SettingsCopies", "%1 is not a picture: %2").arg(name, reader.errorString());
         return BackgroundCopy::NotAPicture;
-    }
+    };
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return unreadable();
     if (PictureBounds::isTooLarge(size)) {
         *reason = QCoreApplication::translate("SettingsCopies", "%1 is too large a picture (%2 x %3)")
                       .arg(name)
@@ -131,11 +133,8 @@ BackgroundCopy copyBackground(const QString &chosen, const QString &previous, QS
     if (scaled)
         reader.setScaledSize(kept);
     const QImage image = reader.read();
-    if (image.isNull()) {
-        *reason =
-            QCoreApplication::translate("SettingsCopies", "%1 is not a picture: %2").arg(name, reader.errorString());
-        return BackgroundCopy::NotAPicture;
-    }
+    if (image.isNull())
+        return unreadable();
     if (scaled && !encode(image, QFileInfo(name).suffix(), &bytes, reason))
         return BackgroundCopy::NotWritten;
     const QString folder = SettingsFile::folder();

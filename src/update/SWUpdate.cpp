@@ -406,17 +406,29 @@ void SWUpdate::deleteOtherInstallers() const
     }
 }
 
+namespace {
+// Why the file is not the package to offer as that version: what it is not
+// ("no whole package", "not this panel's package") and the detail; both
+// empty when it is the one.
+std::pair<QString, QString> refusal(const QString &path, const QString &version)
+{
+    if (const QString broken = DebianArchive::problem(path); !broken.isEmpty())
+        return {QStringLiteral("no whole package"), broken};
+    if (const QString foreign = OwnPackage::problem(path, version); !foreign.isEmpty())
+        return {QStringLiteral("not this panel's package"), foreign};
+    return {};
+}
+} // namespace
+
 bool SWUpdate::keepIfOurs(const QString &package) const
 {
     // Left by a download cut short or a crash before the disk had it all, or
     // another package put there (by an earlier version, or by hand): never
     // offered, and fetched anew.
-    if (const QString problem = DebianArchive::problem(package); !problem.isEmpty())
-        qWarning().noquote() << "SWUpdate: no whole package, removed:" << package + ":" << problem;
-    else if (const QString foreign = OwnPackage::problem(package, m_manifestVersion); !foreign.isEmpty())
-        qWarning().noquote() << "SWUpdate: not this panel's package, removed:" << package + ":" << foreign;
-    else
+    const auto [what, detail] = refusal(package, m_manifestVersion);
+    if (what.isEmpty())
         return true;
+    qWarning().noquote() << "SWUpdate: " + what + ", removed:" << package + ":" << detail;
     if (!QFile::remove(package))
         qWarning().noquote() << "SWUpdate: cannot delete" << package;
     return false;
@@ -508,11 +520,8 @@ void SWUpdate::downloadFinished(QNetworkReply *reply)
         problem = download->file.errorString();
     else if (announced.isValid() && announced.toLongLong() != download->written)
         problem = QStringLiteral("%1 of %2 bytes").arg(download->written).arg(announced.toLongLong());
-    else if (const QString broken = DebianArchive::problem(download->file.fileName()); !broken.isEmpty())
-        problem = QStringLiteral("no whole package: ") + broken;
-    else if (const QString foreign = OwnPackage::problem(download->file.fileName(), download->version);
-             !foreign.isEmpty())
-        problem = QStringLiteral("not this panel's package: ") + foreign;
+    else if (const auto [what, detail] = refusal(download->file.fileName(), download->version); !what.isEmpty())
+        problem = what + ": " + detail;
     if (problem.isEmpty()) {
         // On the disk before it takes the package's name: after a crash the
         // name holds the whole package or nothing.
