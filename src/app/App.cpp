@@ -32,6 +32,7 @@
 #include "ToolkitPlatform.h"
 #include "Version.h"
 #include "X11Activation.h"
+#include "X11ModalFocus.h"
 #include "X11Resources.h"
 
 #include <QApplication>
@@ -149,6 +150,8 @@ App::App(int &argc, char **argv)
     }
     // Before anything starts another program.
     StartupEnvironment::applicationBuilt();
+    // Before a window shows: a dialog over the window keeps the keyboard.
+    X11ModalFocus::install();
     loadTranslators();
     loadStyleSheet();
 

@@ -128,6 +128,15 @@ public:
                             1, &time);
         xcb_flush(connection);
     }
+    // The window the X server sends the keys to.
+    xcb_window_t inputFocus()
+    {
+        xcb_get_input_focus_reply_t *reply =
+            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr);
+        const xcb_window_t window = reply ? reply->focus : 0;
+        std::free(reply);
+        return window;
+    }
     // The server's time now, as an action of the user's would carry it.
     quint32 now() { return X11Activation::serverTime(connection, root); }
     // The windows the window manager manages, of that class.
@@ -345,6 +354,49 @@ class TestProgramWindow : public QObject
         environment.remove("DESKTOP_STARTUP_ID");
         environment.remove("XDG_ACTIVATION_TOKEN");
         return environment;
+    }
+
+    // Why a desktop of the tables cannot run here; empty when it can.
+    static QString missingDesktop(const QString &name)
+    {
+        if (name == "KWin" && !KWinSession::installed())
+            return "kwin_wayland is not installed (tools/setup.sh installs it)";
+        if (name == "sway" && !PrivateSway::installed())
+            return "sway is not installed (tools/setup.sh installs it)";
+        if (name == "GNOME Shell" && HeadlessGnomeShell::program().isEmpty())
+            return "gnome-shell is not installed (tools/setup.sh installs it)";
+        return QString();
+    }
+    bool useDesktop(const QString &name)
+    {
+        if (name == "openbox") {
+            useOpenbox();
+            return true;
+        }
+        return name == "KWin" ? useKWin() : name == "sway" ? useSway() : useGnomeShell();
+    }
+
+    // A first start (the greeting shows) with an update downloaded and
+    // waiting, which the update check then offers. Held, its answer waits
+    // for http.release().
+    std::unique_ptr<QProcess> startWithUpdateWaiting(TestHttpServer &http, bool held)
+    {
+        QSettings(ProgramRun::settingsPath(), QSettings::IniFormat).setValue("ShowIntroOnLaunch", true);
+        const QString downloads = ProgramRun::configFolder() + "/Driver Updates/";
+        QFile package(downloads + "3.1.0.2.deb");
+        const QByteArray whole = TestDeb::deb("3.1.0.2");
+        if (!QDir().mkpath(downloads) || !package.open(QIODevice::WriteOnly) || package.write(whole) != whole.size())
+            return nullptr;
+        package.close();
+        const QByteArray manifest =
+            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(http.url("/setup.deb").toString()).toUtf8();
+        if (held)
+            http.holdBack("/vesk/public/linux/R7Driver.json", manifest, 0);
+        else
+            http.serve("/vesk/public/linux/R7Driver.json", manifest);
+        QProcessEnvironment start = environment();
+        start.insert("R7_UPDATE_SERVER", http.baseUrl());
+        return ProgramRun::start({}, start);
     }
 
     void useOpenbox()
@@ -735,17 +787,9 @@ private slots:
     void aStartHeldUpLeavesTheFocusWhereTheUserPutIt()
     {
         QFETCH(QString, windowManager);
-        if (windowManager == "KWin") {
-            if (!KWinSession::installed())
-                QSKIP("kwin_wayland is not installed (tools/setup.sh installs it)");
-            QVERIFY(useKWin());
-        } else if (windowManager == "GNOME Shell") {
-            if (HeadlessGnomeShell::program().isEmpty())
-                QSKIP("gnome-shell is not installed");
-            QVERIFY(useGnomeShell());
-        } else {
-            useOpenbox();
-        }
+        if (const QString missing = missingDesktop(windowManager); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(useDesktop(windowManager));
         FirstMapStop held(desktop.value("DISPLAY").toUtf8());
         auto program = ProgramRun::start({}, environment());
         const auto pid = pid_t(program->processId());
@@ -839,37 +883,14 @@ private slots:
     void keyboardGoesBackToTheGreetingAfterTheOffer()
     {
         QFETCH(QString, desktopName);
-        if (desktopName == "openbox") {
-            useOpenbox();
-        } else if (desktopName == "KWin") {
-            if (!KWinSession::installed())
-                QSKIP("kwin_wayland is not installed (tools/setup.sh installs it)");
-            QVERIFY(useKWin());
-        } else if (desktopName == "sway") {
-            if (!PrivateSway::installed())
-                QSKIP("sway is not installed (tools/setup.sh installs it)");
-            QVERIFY(useSway());
-        } else {
-            if (HeadlessGnomeShell::program().isEmpty())
-                QSKIP("gnome-shell is not installed (tools/setup.sh installs it)");
-            QVERIFY(useGnomeShell());
-        }
-        QSettings(ProgramRun::settingsPath(), QSettings::IniFormat).setValue("ShowIntroOnLaunch", true);
-        const QString downloads = ProgramRun::configFolder() + "/Driver Updates/";
-        QVERIFY(QDir().mkpath(downloads));
-        QFile package(downloads + "3.1.0.2.deb");
-        const QByteArray whole = TestDeb::deb("3.1.0.2");
-        QVERIFY(package.open(QIODevice::WriteOnly) && package.write(whole) == whole.size());
-        package.close();
+        if (const QString missing = missingDesktop(desktopName); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(useDesktop(desktopName));
         // The update check's answer waits until the greeting shows.
         TestHttpServer http;
         QVERIFY(http.start());
-        const QByteArray manifest =
-            QStringLiteral(R"({"version": "3.1.0.2", "url": "%1"})").arg(http.url("/setup.deb").toString()).toUtf8();
-        http.holdBack("/vesk/public/linux/R7Driver.json", manifest, 0);
-        QProcessEnvironment start = environment();
-        start.insert("R7_UPDATE_SERVER", http.baseUrl());
-        auto program = ProgramRun::start({}, start);
+        auto program = startWithUpdateWaiting(http, true);
+        QVERIFY(program);
         const auto stop = qScopeGuard([&program] { ProgramRun::stop(*program); });
 
         // The program's dialogs shown: the offer is the one of its size.
@@ -909,6 +930,89 @@ private slots:
         QCOMPARE(display->activeWindow(), greeting);
         QVERIFY(input.tap(0xff1b));
         TRY_VERIFY(display->wmState(greeting) != 1);
+    }
+
+    // A first start with an update waiting: the greeting and the update
+    // offer open over the window, at once or the offer after the greeting.
+    // One of them has the keyboard from the start, and keeps it when the
+    // user gives it to the window below both (the desktop's key or task
+    // bar): Escape answers the one in front, then the other.
+    void frontDialogHasTheKeyboardAtAFirstStart_data()
+    {
+        QTest::addColumn<QString>("desktopName");
+        QTest::addColumn<bool>("offerAfterTheGreeting");
+        QTest::addColumn<bool>("windowBelowChosen");
+        for (const char *name : {"openbox", "KWin", "sway", "GNOME Shell"}) {
+            QTest::addRow("%s, both at once", name) << QString(name) << false << false;
+            QTest::addRow("%s, the offer after the greeting", name) << QString(name) << true << false;
+            QTest::addRow("%s, the window below chosen", name) << QString(name) << false << true;
+        }
+    }
+    void frontDialogHasTheKeyboardAtAFirstStart()
+    {
+        QFETCH(QString, desktopName);
+        QFETCH(bool, offerAfterTheGreeting);
+        QFETCH(bool, windowBelowChosen);
+        if (const QString missing = missingDesktop(desktopName); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
+        QVERIFY(useDesktop(desktopName));
+        TestHttpServer http;
+        QVERIFY(http.start());
+        auto program = startWithUpdateWaiting(http, offerAfterTheGreeting);
+        QVERIFY(program);
+        const auto stop = qScopeGuard([&program] { ProgramRun::stop(*program); });
+
+        xcb_window_t below = 0;
+        QList<xcb_window_t> dialogs;
+        const auto dialogsShown = [&] {
+            below = 0;
+            dialogs.clear();
+            for (xcb_window_t window : display->clients(programClass)) {
+                if (display->wmState(window) != 1)
+                    continue;
+                if (display->property(window, XCB_ATOM_WM_NAME) == programClass)
+                    below = window;
+                else
+                    dialogs << window;
+            }
+            return dialogs.size();
+        };
+        if (offerAfterTheGreeting) {
+            TRY_VERIFY(dialogsShown() == 1);
+            TRY_COMPARE(http.heldResponses(), 1);
+            http.release();
+        }
+        TRY_VERIFY(dialogsShown() == 2 && below);
+        // Past the desktop's own choices as the two map. The X server's
+        // keyboard focus: where the keys go, whatever the window manager
+        // holds active.
+        QTest::qWait(1500);
+        const xcb_window_t front = display->inputFocus();
+        QVERIFY2(dialogs.contains(front), "the keyboard is on neither dialog");
+
+        qputenv("DISPLAY", desktop.value("DISPLAY").toUtf8());
+        const auto noDisplay = qScopeGuard([] { qunsetenv("DISPLAY"); });
+        XTestInput input;
+        QVERIFY(input.isOpen());
+        if (windowBelowChosen) {
+            // sway's key for it; the others' task bar.
+            if (desktopName == "sway")
+                QVERIFY(sway->command(QString("[id=%1] focus").arg(below)));
+            else
+                QVERIFY(X11Activation::activateAsTaskBar(below));
+            QTest::qWait(1500);
+            QCOMPARE(display->inputFocus(), front);
+        }
+        QVERIFY(input.tap(0xff1b));
+        TRY_VERIFY(display->wmState(front) != 1);
+        QCOMPARE(dialogsShown(), 1);
+        const xcb_window_t other = dialogs.first();
+        TRY_COMPARE(display->inputFocus(), other);
+        // Past the desktop's own choice after the first went.
+        QTest::qWait(1500);
+        QCOMPARE(display->inputFocus(), other);
+        QVERIFY(input.tap(0xff1b));
+        TRY_VERIFY(dialogsShown() == 0);
     }
 
     // Without a tray, closing minimises the window (it stays iconic, in the
