@@ -2,6 +2,7 @@
 
 #include "ToolkitPlatform.h"
 #include "WaylandLaunchFeedback.h"
+#include "X11Connection.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -22,48 +23,7 @@ namespace X11Activation {
 
 namespace {
 
-struct Connection
-{
-    Connection() { connection = xcb_connect(nullptr, &screenNumber); }
-    ~Connection() { xcb_disconnect(connection); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
-
-    bool ok() const { return !xcb_connection_has_error(connection); }
-    xcb_window_t root() const
-    {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-    }
-    xcb_atom_t atom(const char *name) const
-    {
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, quint16(std::strlen(name)), name),
-                                  nullptr),
-            &std::free);
-        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    }
-    // The 32-bit values of a window's property, at most `most` of them;
-    // empty when it is missing or of another format.
-    std::vector<quint32> values(xcb_window_t window, const char *property, xcb_atom_t type, quint32 most) const
-    {
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, atom(property), type, 0, most),
-                                   nullptr),
-            &std::free);
-        if (!reply || reply->format != 32)
-            return {};
-        const auto *first = static_cast<const quint32 *>(xcb_get_property_value(reply.get()));
-        return std::vector<quint32>(first, first + xcb_get_property_value_length(reply.get()) / 4);
-    }
-    // Waits until the server has handled everything sent so far.
-    void sync() const { std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr)); }
-
-    xcb_connection_t *connection = nullptr;
-    int screenNumber = 0;
-};
+using Connection = X11Connection;
 
 // Asks the window manager, as a client asks it, for the window: a message
 // of that type with up to five values.

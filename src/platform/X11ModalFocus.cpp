@@ -1,6 +1,7 @@
 #include "X11ModalFocus.h"
 
 #include "ToolkitPlatform.h"
+#include "X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -9,8 +10,8 @@
 #include <QWindow>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace X11ModalFocus {
@@ -39,59 +40,21 @@ QWindow *blockerOf(QWindow *window)
     return blocked ? modal : nullptr;
 }
 
-// A connection of its own, which whatever the toolkit's connection has read
-// has reached by now.
-struct Connection
+// Where the X server sends the keys now.
+xcb_window_t inputFocus(const X11Connection &x)
 {
-    Connection() { connection = xcb_connect(nullptr, &screenNumber); }
-    ~Connection() { xcb_disconnect(connection); }
-    Connection(const Connection &) = delete;
-    Connection &operator=(const Connection &) = delete;
+    std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
+        xcb_get_input_focus_reply(x.connection, xcb_get_input_focus(x.connection), nullptr), &std::free);
+    return reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
+}
 
-    bool ok() const { return !xcb_connection_has_error(connection); }
-    xcb_window_t root() const
-    {
-        xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
-        for (int i = 0; i < screenNumber && screens.rem; ++i)
-            xcb_screen_next(&screens);
-        return screens.rem ? screens.data->root : xcb_window_t(XCB_WINDOW_NONE);
-    }
-    xcb_window_t inputFocus() const
-    {
-        std::unique_ptr<xcb_get_input_focus_reply_t, decltype(&std::free)> reply(
-            xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr), &std::free);
-        return reply ? reply->focus : xcb_window_t(XCB_WINDOW_NONE);
-    }
-    // The window the window manager holds active (_NET_ACTIVE_WINDOW).
-    xcb_window_t activeWindow() const
-    {
-        static const char name[] = "_NET_ACTIVE_WINDOW";
-        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof name - 1, name), nullptr),
-            &std::free);
-        if (!atom || atom->atom == XCB_ATOM_NONE)
-            return XCB_WINDOW_NONE;
-        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
-            xcb_get_property_reply(connection,
-                                   xcb_get_property(connection, 0, root(), atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
-            &std::free);
-        if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) != 4)
-            return XCB_WINDOW_NONE;
-        xcb_window_t window = XCB_WINDOW_NONE;
-        std::memcpy(&window, xcb_get_property_value(reply.get()), sizeof window);
-        return window;
-    }
-    // At the server's time now: the focus the window manager set may carry
-    // a time ahead of the toolkit's last event.
-    void focus(xcb_window_t window) const
-    {
-        xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-    }
-
-    xcb_connection_t *connection = nullptr;
-    int screenNumber = 0;
-};
+// At the server's time now: the focus the window manager set may carry a
+// time ahead of the toolkit's last event.
+void moveFocus(const X11Connection &x, xcb_window_t window)
+{
+    xcb_set_input_focus(x.connection, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    x.sync();
+}
 
 class Filter : public QAbstractNativeEventFilter
 {
@@ -132,9 +95,9 @@ private:
         if (handedOnFrom == event.event)
             return;
         handedOnFrom = event.event;
-        Connection x;
+        const X11Connection x;
         if (x.ok())
-            x.focus(xcb_window_t(modal->winId()));
+            moveFocus(x, xcb_window_t(modal->winId()));
     }
 
     // A window that had the keyboard gives it back to its parent, the root
@@ -149,19 +112,20 @@ private:
             return;
         // Once the toolkit has taken in that the window went.
         QTimer::singleShot(0, [] {
-            Connection x;
+            const X11Connection x;
             if (!x.ok())
                 return;
-            const xcb_window_t focus = x.inputFocus();
+            const xcb_window_t focus = inputFocus(x);
             if (focus != XCB_WINDOW_NONE && focus != XCB_INPUT_FOCUS_POINTER_ROOT && focus != x.root())
                 return;
             QWindow *target = QGuiApplication::modalWindow();
             if (!target || !target->isVisible() || !target->handle()) {
-                target = windowOf(x.activeWindow());
+                const std::vector<quint32> active = x.values(x.root(), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW, 1);
+                target = active.empty() ? nullptr : windowOf(active.front());
                 if (!target || !target->isVisible())
                     return;
             }
-            x.focus(xcb_window_t(target->winId()));
+            moveFocus(x, xcb_window_t(target->winId()));
         });
     }
 
