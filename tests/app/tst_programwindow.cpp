@@ -68,11 +68,16 @@ public:
         const QByteArray active = property(root, atom("_NET_ACTIVE_WINDOW"));
         return active.size() == 4 ? *reinterpret_cast<const quint32 *>(active.constData()) : 0;
     }
-    // The class of the window the window manager made active.
+    // The class of the window the window manager made active, once it shows
+    // it. The window manager may still name a window that is gone (openbox
+    // does after a program ends), and the server may have given its id to a
+    // window of the next program's, not shown yet.
     QByteArray activeClass()
     {
         const xcb_window_t active = activeWindow();
-        return active ? property(active, XCB_ATOM_WM_CLASS).split('\0').value(1) : QByteArray();
+        if (!active || wmState(active) != 1)
+            return QByteArray();
+        return property(active, XCB_ATOM_WM_CLASS).split('\0').value(1);
     }
     // The window's ICCCM state: 1 normal, 3 iconic (minimised), 0 or none
     // withdrawn (hidden).
