@@ -85,6 +85,8 @@ private:
             || event.mode == XCB_NOTIFY_MODE_UNGRAB)
             return;
         QWindow *window = windowOf(event.event);
+        if (window)
+            keyboardOn = event.event;
         QWindow *modal = window ? blockerOf(window) : nullptr;
         if (!modal) {
             handedOnFrom = XCB_WINDOW_NONE;
@@ -100,13 +102,18 @@ private:
             moveFocus(x, xcb_window_t(modal->winId()));
     }
 
-    // A window that had the keyboard gives it back to its parent, the root
-    // window, as it goes, and a window manager that held another window
-    // active all along (sway, where the keyboard was handed on past it)
-    // hands it nowhere: it goes to the dialog that blocks the program now,
-    // or back to the window the window manager holds active.
+    // The window of the program's that had the keyboard last gives it back
+    // to its parent, the root window, as it goes, and a window manager that
+    // held another window active all along (sway, where the keyboard was
+    // handed on past it) hands it nowhere: it goes to the dialog that blocks
+    // the program now, or back to the window the window manager holds
+    // active. A window that never had it (a message that hides by itself)
+    // moves nothing.
     void unmapped(const xcb_unmap_notify_event_t &event)
     {
+        if (event.window != keyboardOn)
+            return;
+        keyboardOn = XCB_WINDOW_NONE;
         QWindow *window = windowOf(event.window);
         if (!window || window->type() == Qt::Popup || window->type() == Qt::ToolTip)
             return;
@@ -130,6 +137,8 @@ private:
     }
 
     xcb_window_t handedOnFrom = XCB_WINDOW_NONE;
+    // The program's window that the keyboard came to last.
+    xcb_window_t keyboardOn = XCB_WINDOW_NONE;
 };
 
 } // namespace
