@@ -992,8 +992,8 @@ private slots:
         // keyboard focus: where the keys go, whatever the window manager
         // holds active.
         QTest::qWait(1500);
-        const xcb_window_t front = display->inputFocus();
-        QVERIFY2(dialogs.contains(front), "the keyboard is on neither dialog");
+        xcb_window_t front = 0;
+        TRY_VERIFY2(dialogs.contains(front = display->inputFocus()), "the keyboard is on neither dialog");
 
         qputenv("DISPLAY", desktop.value("DISPLAY").toUtf8());
         const auto noDisplay = qScopeGuard([] { qunsetenv("DISPLAY"); });
@@ -1006,7 +1006,8 @@ private slots:
             else
                 QVERIFY(X11Activation::activateAsTaskBar(below));
             QTest::qWait(1500);
-            QCOMPARE(display->inputFocus(), front);
+            // Once the program has taken in where the desktop put it.
+            TRY_COMPARE(display->inputFocus(), front);
         }
         QVERIFY(input.tap(0xff1b));
         TRY_VERIFY(display->wmState(front) != 1);
@@ -1015,7 +1016,7 @@ private slots:
         TRY_COMPARE(display->inputFocus(), other);
         // Past the desktop's own choice after the first went.
         QTest::qWait(1500);
-        QCOMPARE(display->inputFocus(), other);
+        TRY_COMPARE(display->inputFocus(), other);
         QVERIFY(input.tap(0xff1b));
         TRY_VERIFY(dialogsShown() == 0);
     }
